@@ -1,0 +1,24 @@
+#include "app/FileTypes.h"
+
+namespace prank::FileTypes {
+
+Ref<FileType> pUntitled;
+Ref<Array<Ref<FileType>>> pAllFileTypes = NewArray<Ref<FileType>>(-1);
+
+Ref<FileType> Untitled() { return pUntitled; }
+
+void _Initialize() {
+    pUntitled = New<FileType>();
+    FileType& entry = Use(pUntitled);
+    entry.Name = "text";
+    entry.Extensions = "";
+    entry.MacType = "TEXT";
+    entry.MacCreator = "Mrvl";
+    entry.MimeType = "";
+    entry.Imported = true;
+    entry.ConformsTo = "";
+    Use(pAllFileTypes).Append(pUntitled);
+    Use(Untitled()).ToString();
+}
+
+}  // namespace prank::FileTypes

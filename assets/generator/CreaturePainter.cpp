@@ -1,0 +1,3 @@
+#include "CreaturePainter.h"
+
+CreaturePainter::~CreaturePainter() = default;

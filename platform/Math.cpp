@@ -1,0 +1,25 @@
+#include "Math.h"
+
+#include <cmath>
+#include <random>
+
+#include "internal/TestHooks.h"
+
+namespace platform {
+
+double Rnd() {
+    auto& script = TestHooks::Shared().rndScript;
+    if (!script.empty()) {
+        double next = script.front();
+        script.pop_front();
+        return next;
+    }
+    static std::mt19937_64 engine{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
+double Sin(double radians) { return std::sin(radians); }
+
+double Cos(double radians) { return std::cos(radians); }
+
+}  // namespace platform

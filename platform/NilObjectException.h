@@ -1,0 +1,15 @@
+#pragma once
+
+#include "RuntimeException.h"
+
+namespace platform {
+
+class NilObjectException : public RuntimeException {
+public:
+    explicit NilObjectException(std::source_location where = std::source_location::current())
+        : RuntimeException("a nil object was used", where) {}
+
+    const char* ClassName() const override { return "NilObjectException"; }
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include "Random.h"
+
+#include "OutOfBoundsException.h"
+#include "internal/TestHooks.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<double> Scripted(std::deque<double>& script) {
+    if (script.empty()) return std::nullopt;
+    double next = script.front();
+    script.pop_front();
+    return next;
+}
+
+}  // namespace
+
+Random::Random() : engine_(std::random_device{}()) {}
+
+Integer Random::InRange(Integer minimum, Integer maximum) {
+    if (auto scripted = Scripted(TestHooks::Shared().randomScript)) {
+        const auto value = static_cast<Integer>(*scripted);
+        if (value < minimum || value > maximum) {
+            throw OutOfBoundsException("scripted draw " + std::to_string(value) + " is outside InRange(" +
+                                       std::to_string(minimum) + ", " + std::to_string(maximum) + ")");
+        }
+        return value;
+    }
+    return std::uniform_int_distribution<Integer>(minimum, maximum)(engine_);
+}
+
+double Random::Number() {
+    if (auto scripted = Scripted(TestHooks::Shared().randomScript)) return *scripted;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
+}
+
+}  // namespace platform

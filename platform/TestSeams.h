@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Integer.h"
+
+// Seams through which tests drive the platform. The program never calls these.
+namespace platform {
+class Object;
+}
+
+namespace platform::seams {
+
+// The file the platform takes for the program's executable (and so for its bundle).
+void SetExecutablePath(const std::string& path);
+
+// Scripted draws: while a script holds numbers, Random.InRange, Random.Number and Rnd take the next one instead
+// of drawing (InRange checks that it lies in its bounds).
+void ScriptRandom(std::vector<double> draws);
+void ScriptRnd(std::vector<double> draws);
+std::size_t RandomDrawsLeft();
+std::size_t RndDrawsLeft();
+
+// The tick clock's reading, in place of the monotonic clock; nullopt gives the real clock back.
+void SetTicks(std::optional<Integer> ticks);
+
+// The main screen's size, in place of what Qt reports; nullopt gives Qt's back.
+void SetMainScreenSize(std::optional<std::pair<Integer, Integer>> size);
+
+// Makes a menu bar's Child miss the top-level menu of that name (empty: find every one again).
+void MakeMenuChildMiss(const std::string& name);
+// The bar whose Child last missed on purpose, held weakly: expired once the bar has been let go.
+std::weak_ptr<const Object> MenuChildMissedOn();
+
+// How often the bundle's picture resource of that name was opened.
+int PictureOpens(const std::string& name);
+
+// Observes what the program asks the platform to do that a test cannot see otherwise.
+struct Recorder {
+    std::function<void(const std::string& soundFile)> soundPlayed = {};
+    std::function<void(const std::string& scriptFile, const std::vector<std::string>& arguments)> scriptRun = {};
+    std::function<void(Integer exitCode)> quitRequested = {};
+    // Every entry of the array that FillPolygon was given, entry 0 included.
+    std::function<void(const std::vector<Integer>& points)> polygonFilled = {};
+};
+void SetRecorder(Recorder recorder);
+
+// Closes the audio output, so that the next sound opened opens it anew with the environment of that moment;
+// the number of sounds playing now.
+void CloseAudio();
+int SoundsPlaying();
+
+// Starts the Qt side of the framework without a program's start-up, for unit tests on the offscreen platform.
+void StartFramework();
+// Ends it again before the process exits (Qt must not be torn down by the exit handlers).
+void StopFramework();
+// Forgets the runtime's state between tests: the quit request, the application object, the implicit windows.
+void ResetRuntime();
+
+}  // namespace platform::seams

@@ -1,0 +1,63 @@
+#include "Timer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Cast.h"
+#include "ClassInfo.h"
+#include "PropertyTable.h"
+#include "internal/ProgramCalls.h"
+#include "internal/TimerEngine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Integer kOff = 0;
+constexpr Integer kOnce = 1;
+
+int Milliseconds(Integer period) { return static_cast<int>(std::clamp<Integer>(period, 0, INT_MAX)); }
+
+}  // namespace
+
+Timer::Timer() : engine_(std::make_unique<TimerEngine>([this] { _Fire(); })) {}
+
+Timer::~Timer() = default;
+
+void Timer::SetRunMode(Integer mode) {
+    runMode_ = mode;
+    Restart();
+}
+
+void Timer::SetPeriod(Integer milliseconds) {
+    period_ = milliseconds;
+    Restart();
+}
+
+bool Timer::Running() const { return engine_->Active(); }
+
+void Timer::Restart() {
+    if (runMode_ == kOff) {
+        engine_->Stop();
+        return;
+    }
+    engine_->Start(Milliseconds(period_), runMode_ == kOnce);
+}
+
+void Timer::_Fire() {
+    if (runMode_ == kOnce) runMode_ = kOff;
+    auto self = std::static_pointer_cast<Timer>(shared_from_this());
+    const std::string label = (Class() ? Class()->name : _TypeName(typeid(*this))) + ".Action";
+    CallProgram(label, [&] { Action.Raise(self); });
+}
+
+const PropertyTable& Timer::Properties() const {
+    static const PropertyTable table = [] {
+        PropertyTable t;
+        t.Integer("RunMode", &Timer::SetRunMode).Integer("Period", &Timer::SetPeriod);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace platform

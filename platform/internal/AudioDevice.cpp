@@ -1,0 +1,89 @@
+#include "AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+#include "../Runtime.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+// Cracks and screams overlap; more channels are added when all are busy.
+constexpr int kFirstMixChannels = 32;
+
+void Tell(const std::string& what) {
+    std::fprintf(stderr, "%s: %s\n", _ProgramName().c_str(), what.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+AudioDevice& AudioDevice::Shared() {
+    static AudioDevice device;
+    return device;
+}
+
+bool AudioDevice::OpenOn(const char* driver) {
+    // Over SDL_AUDIODRIVER too, which would otherwise win over a hint.
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+bool AudioDevice::Open() {
+    if (opened_) return true;
+    // SDL's own SIGINT/SIGTERM handlers would swallow SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!OpenOn(nullptr)) {
+        silent_ = true;
+        if (!OpenOn("dummy")) {
+            Tell(std::string("cannot open any audio output: ") + SDL_GetError());
+            return false;
+        }
+    }
+    Mix_Init(MIX_INIT_MP3);
+    channels_ = Mix_AllocateChannels(kFirstMixChannels);
+    opened_ = true;
+    return true;
+}
+
+void* AudioDevice::Load(const std::string& path) {
+    if (!Open()) return nullptr;
+    return Mix_LoadWAV(path.c_str());
+}
+
+void AudioDevice::Play(void* chunk) {
+    if (silent_) {
+        if (!toldSilent_) Tell("no sound device: sounds are not heard");
+        toldSilent_ = true;
+    }
+    auto* mixChunk = static_cast<Mix_Chunk*>(chunk);
+    if (Mix_PlayChannel(-1, mixChunk, 0) >= 0) return;
+    channels_ = Mix_AllocateChannels(channels_ * 2);
+    Mix_PlayChannel(-1, mixChunk, 0);
+}
+
+void AudioDevice::Free(void* chunk) { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
+
+int AudioDevice::Playing() const { return opened_ ? Mix_Playing(-1) : 0; }
+
+void AudioDevice::Close() {
+    if (!opened_) return;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    opened_ = false;
+    silent_ = false;
+    toldSilent_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "WindowWidget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "../Array.h"
+#include "../Graphics.h"
+#include "../Picture.h"
+#include "../Rect.h"
+#include "../Window.h"
+#include "PictureData.h"
+#include "ProgramCalls.h"
+
+namespace platform {
+
+namespace {
+
+Integer Coordinate(qreal value) { return static_cast<Integer>(value); }
+
+Ref<Array<Rect>> AreasOf(const QRegion& region) {
+    auto areas = New<Array<Rect>>();
+    for (const QRect& r : region) areas->Append(Rect{r.x(), r.y(), r.width(), r.height()});
+    return areas;
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(Window& owner) : owner_(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// The menu items' states are brought up to date before Qt decides whether a shortcut's action may fire.
+bool WindowWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) owner_._RefreshMenuItems();
+    return QWidget::event(event);
+}
+
+void WindowWidget::PaintBackground(QPainter& painter) {
+    if (Ref<Picture> backdrop = owner_.Backdrop()) {
+        const QImage& image = backdrop->_Drawable();
+        painter.drawImage(QRectF(rect()), image, QRectF(image.rect()));
+        return;
+    }
+    const Color c = owner_.BackgroundColor();
+    painter.fillRect(rect(), owner_.HasBackgroundColor() ? QColor(c.red, c.green, c.blue) : palette().window().color());
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    PaintBackground(painter);
+    if (!owner_.Events().Handles("Paint")) return;
+    Ref<Graphics> graphics = Graphics::_OnPainter(painter);
+    RaiseEvent(owner_, "Paint", graphics, AreasOf(event->region()));
+    graphics->_Detach();
+}
+
+void WindowWidget::Press(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    Ref<Object> keep = owner_.shared_from_this();
+    const QPointF at = event->position();
+    pressHandled_ = RaiseEventReturning<bool>(owner_, "MouseDown", Coordinate(at.x()), Coordinate(at.y()))
+                        .value_or(false);
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event) { Press(event); }
+
+// Qt delivers the second press of a quick pair as a double click; the window sees it as a press like any other.
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressHandled_) return;
+    pressHandled_ = false;
+    Ref<Object> keep = owner_.shared_from_this();
+    const QPointF at = event->position();
+    RaiseEvent(owner_, "MouseUp", Coordinate(at.x()), Coordinate(at.y()));
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    RaiseEvent(owner_, "MouseMove", Coordinate(at.x()), Coordinate(at.y()));
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    Ref<Object> keep = owner_.shared_from_this();
+    RaiseEvent(owner_, "Close");
+    event->accept();
+}
+
+void WindowWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RaiseEvent(owner_, "Activate");
+    QWidget::changeEvent(event);
+}
+
+void WindowWidget::moveEvent(QMoveEvent* event) {
+    if (isVisible()) RaiseEvent(owner_, "Moved");
+    QWidget::moveEvent(event);
+}
+
+}  // namespace platform

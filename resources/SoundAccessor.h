@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/Platform.h"
+#include "platform/FolderItem.h"
+#include "platform/Sound.h"
+#include "app/FixedName.h"
+
+namespace prank {
+
+// Opens its sound file from the bundle's Resources folder once per run, whatever the outcome: marked as tried
+// before anything can fail. A file missing from a present folder raises the nil-object exception on that try.
+template <FixedName File>
+Ref<Sound> SoundAccessor() {
+    static bool loaded = false;
+    static Ref<Sound> permaSound;
+    if (loaded) return permaSound;
+    loaded = true;
+    Ref<FolderItem> resources = _GetApplicationBundleResources();
+    if (!resources) return permaSound;
+    Ref<FolderItem> item = Use(resources).Child(File.text, true);
+    permaSound = Use(item).OpenAsSound();
+    return permaSound;
+}
+
+}  // namespace prank

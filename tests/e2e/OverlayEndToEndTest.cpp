@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <chrono>
+#include <thread>
+
+#include "ImageCompare.h"
+#include "OverlayRun.h"
+
+namespace testsupport {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+// Two creatures of at most 128 by 128 may be on the screen at any time.
+constexpr int kCreatureArea = 2 * 128 * 128;
+
+// The screen the overlay should show before anything is cracked: the capture with the web stretched over it.
+QImage CaptureWithWeb(const QImage& capture) {
+    QImage expected = capture.convertToFormat(QImage::Format_RGB32);
+    const QImage web(QString::fromStdString(KumoBundle() + "/Contents/Resources/Net.png"));
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(expected.rect()), web, QRectF(web.rect()));
+    return expected;
+}
+
+class OverlayEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = std::make_unique<XvfbDisplay>(kWidth, kHeight);
+        known = KnownPicture(kWidth, kHeight);
+        display->ShowOnRoot(known);
+    }
+
+    void Start(const std::string& bundle, Process::Environment extra = {}) {
+        run = std::make_unique<OverlayRun>(*display, bundle, std::move(extra));
+        window = run->WaitForWindow();
+        ASSERT_TRUE(window) << "no window appeared: " << run->Program().ErrSoFar();
+    }
+
+    // Waits until the screen no longer shows the root picture: the overlay has painted.
+    QImage ScreenOnceOverlaid() {
+        QImage shot;
+        WaitUntil(
+            [&] {
+                shot = display->Screenshot();
+                return Compare(shot, known).count > 0;
+            },
+            10s);
+        return shot;
+    }
+
+    ProcessResult Click(int x, int y, int repeat = 1) {
+        return display->Client({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
+                                "--repeat", std::to_string(repeat), "--delay", "40", "1"});
+    }
+
+    std::unique_ptr<XvfbDisplay> display;
+    QImage known;
+    std::unique_ptr<OverlayRun> run;
+    std::optional<std::string> window;
+};
+
+TEST_F(OverlayEndToEnd, TheWindowCoversTheScreenWithTheCaptureAndTheWeb) {
+    Start(KumoBundle());
+    ProcessResult geometry = display->Client({"/usr/bin/xdotool", "getwindowgeometry", *window});
+    EXPECT_NE(geometry.out.find("Position: 0,0"), std::string::npos) << geometry.out;
+    EXPECT_NE(geometry.out.find("Geometry: 1280x800"), std::string::npos) << geometry.out;
+    ProcessResult name = display->Client({"/usr/bin/xdotool", "getwindowname", *window});
+    EXPECT_EQ(name.out, "Mirvolante\n");
+
+    const QImage shot = ScreenOnceOverlaid();
+    const Difference fromExpected = Compare(shot, CaptureWithWeb(known));
+    EXPECT_LE(fromExpected.count, kCreatureArea) << "only the creatures may differ; box " << fromExpected.box.x()
+                                                 << "," << fromExpected.box.y() << " " << fromExpected.box.width()
+                                                 << "x" << fromExpected.box.height();
+}
+
+TEST_F(OverlayEndToEnd, TheCreaturesMoveOverTheScreen) {
+    Start(KumoBundle());
+    const QImage background = CaptureWithWeb(known);
+    std::optional<QRect> firstSeen;
+    bool moved = false;
+    WaitUntil(
+        [&] {
+            const Difference creatures = Compare(display->Screenshot(), background);
+            if (creatures.count == 0) return false;
+            EXPECT_LE(creatures.count, kCreatureArea) << "the glass stays invisible under a white mask";
+            if (!firstSeen) {
+                firstSeen = creatures.box;
+                return false;
+            }
+            moved = creatures.box != *firstSeen;
+            return moved;
+        },
+        20s);
+    EXPECT_TRUE(moved) << "no creature was seen moving";
+}
+
+TEST_F(OverlayEndToEnd, AReleaseCracksTheGlassThereWithACrash) {
+    const std::string audio = MakeTempDir("audio") + "/out.raw";
+    Start(KumoBundle(), {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
+    const QImage before = ScreenOnceOverlaid();
+    Click(400, 300);
+    const QRect aroundPoint(400 - 45, 300 - 45, 90, 90);
+    Difference crack;
+    WaitUntil(
+        [&] {
+            crack = Compare(display->Screenshot(), before, 8, aroundPoint);
+            return crack.count > 500;
+        },
+        5s);
+    EXPECT_GT(crack.count, 500) << "the crack shows around the release point";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string samples = ReadFile(audio);
+            return samples.find_first_not_of('\0') != std::string::npos;
+        },
+        5s))
+        << "the crash reached the audio output";
+    EXPECT_TRUE(run->Program().Running()) << "a single press does not quit";
+}
+
+TEST_F(OverlayEndToEnd, ADoubleClickEndsTheRunWithZero) {
+    Start(KumoBundle());
+    Click(600, 400, 2);
+    ProcessResult result = run->Finish(3s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(OverlayEndToEnd, TwoPressesHalfASecondApartDoNotQuit) {
+    Start(KumoBundle());
+    Click(600, 400);
+    std::this_thread::sleep_for(500ms);
+    Click(600, 400);
+    EXPECT_FALSE(run->Program().WaitFor(1500ms)) << "the program ended: " << run->Program().ErrSoFar();
+}
+
+TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZero) {
+    Start(KumoBundle());
+    display->Client({"/usr/bin/xdotool", "key", "--window", *window, "ctrl+q"});
+    ProcessResult result = run->Finish(3s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(OverlayEndToEnd, TheWindowManagersCloseEndsTheRunWithZero) {
+    display->StartWindowManager();
+    Start(KumoBundle());
+    display->Client({"/usr/bin/wmctrl", "-c", "Mirvolante"});
+    ProcessResult result = run->Finish(5s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(OverlayEndToEnd, TheFirstScreamComesAboutSevenSecondsIn) {
+    const std::string audio = MakeTempDir("audio") + "/out.raw";
+    const auto start = std::chrono::steady_clock::now();
+    Start(KumoBundle(), {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
+    const bool heard = WaitUntil([&] { return ReadFile(audio).find_first_not_of('\0') != std::string::npos; }, 12s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("the first scream was heard %.2f s after start\n", seconds);
+    ASSERT_TRUE(heard);
+    EXPECT_GT(seconds, 6.5);
+    EXPECT_LT(seconds, 10.0);
+}
+
+TEST_F(OverlayEndToEnd, AfterTheRunTheClipboardStillHoldsTheScreenUntilAnotherProgramTakesIt) {
+    Start(KumoBundle());
+    Click(600, 400, 2);
+    ASSERT_EQ(run->Finish(3s).status, 0);
+
+    ProcessResult png = display->Client({"/usr/bin/xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
+    ASSERT_EQ(png.status, 0) << png.err;
+    const QImage onClipboard = QImage::fromData(QByteArray::fromStdString(png.out));
+    EXPECT_EQ(Compare(onClipboard, known).count, 0);
+
+    Process taker({"/usr/bin/xclip", "-selection", "clipboard", "-i", "-loops", "1", "/dev/null"}, display->Environment());
+    EXPECT_TRUE(WaitUntil(
+        [&] { return RunCommand({"/usr/bin/pgrep", "-f", ToolsBin() + "/screencapture"}).status != 0; }, 5s))
+        << "the clipboard's background owner is still running";
+}
+
+TEST_F(OverlayEndToEnd, WithoutTheCaptureCommandStartupEndsWithOneLineAndStatusOne) {
+    OverlayRun bare(*display, KumoBundle(), {{"PATH", "/usr/bin:/bin"}});
+    ProcessResult result = bare.Finish(10s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("NilObjectException in App.Opening"), std::string::npos) << result.err;
+}
+
+TEST_F(OverlayEndToEnd, CockOverlayCracksTheGlassByItself) {
+    Start(CockBundle());
+    const QImage first = ScreenOnceOverlaid();
+    const Difference tint = Compare(first, known, 2);
+    EXPECT_GT(tint.count, kWidth * kHeight / 2) << "the glass tints the whole screen";
+    // A crack lets more of the blue glass show; the creatures are brown.
+    const auto bluer = [&](const QImage& shot) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb now = shot.pixel(x, y), then = first.pixel(x, y);
+                if (qBlue(now) - qBlue(then) > 15 && qRed(now) < qRed(then)) ++count;
+            }
+        }
+        return count;
+    };
+    const bool cracked = WaitUntil([&] { return bluer(display->Screenshot()) > 500; }, 12s);
+    EXPECT_TRUE(cracked) << "no crack appeared by itself";
+}
+
+}  // namespace
+}  // namespace testsupport

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/Graphics.h"
+#include "platform/OutOfBoundsException.h"
+#include "platform/Picture.h"
+#include "platform/internal/PictureData.h"
+
+namespace platform {
+namespace {
+
+constexpr double kOwn = Graphics::kOwnSize;
+
+QRgb PixelAt(Picture& picture, int x, int y) { return picture._Data().Image().pixel(x, y) | 0xFF000000; }
+
+// 40 by 30 in four coloured quarters: red, green / blue, yellow.
+Ref<Picture> Quarters() {
+    auto picture = New<Picture>(40, 30);
+    Graphics& g = *picture->Graphics();
+    const struct {
+        int x, y;
+        Color colour;
+    } quarters[] = {{0, 0, RGB(255, 0, 0)}, {20, 0, RGB(0, 255, 0)}, {0, 15, RGB(0, 0, 255)}, {20, 15, RGB(255, 255, 0)}};
+    for (const auto& q : quarters) {
+        g.SetForeColor(q.colour);
+        g.FillRect(q.x, q.y, 20, 15);
+    }
+    return picture;
+}
+
+constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00, kWhite = 0xFFFFFFFF;
+
+TEST(DrawingTest, DrawPicturePlacesScalesCutsAndPicksAsTold) {
+    struct Point {
+        int x, y;
+        QRgb expected;
+    };
+    struct Case {
+        const char* what;
+        double x, y, w, h, sx, sy, sw, sh;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"own size from the corner", 0, 0, kOwn, kOwn, 0, 0, kOwn, kOwn,
+         {{0, 0, kRed}, {39, 0, kGreen}, {0, 29, kBlue}, {39, 29, kYellow}, {40, 0, kWhite}, {0, 30, kWhite}}},
+        {"cut at the right and bottom edges", 80, 60, kOwn, kOwn, 0, 0, kOwn, kOwn,
+         {{80, 60, kRed}, {99, 79, kBlue}, {99, 74, kRed}, {79, 59, kWhite}}},
+        {"scaled into the destination", 0, 0, 80, 60, 0, 0, kOwn, kOwn,
+         {{5, 5, kRed}, {75, 5, kGreen}, {5, 55, kBlue}, {75, 55, kYellow}, {85, 5, kWhite}}},
+        {"at a negative position", -30, -20, kOwn, kOwn, 0, 0, kOwn, kOwn,
+         {{0, 0, kYellow}, {9, 9, kYellow}, {10, 0, kWhite}}},
+        {"a source sub-rectangle", 0, 0, 10, 10, 25, 20, 10, 10, {{0, 0, kYellow}, {9, 9, kYellow}, {10, 10, kWhite}}},
+    };
+    Ref<Picture> source = Quarters();
+    for (const Case& c : cases) {
+        auto destination = New<Picture>(100, 80);
+        destination->Graphics()->DrawPicture(source, c.x, c.y, c.w, c.h, c.sx, c.sy, c.sw, c.sh);
+        for (const Point& p : c.points) {
+            EXPECT_EQ(PixelAt(*destination, p.x, p.y), p.expected) << c.what << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(DrawingTest, DrawingANilPictureRaisesTheNilObjectException) {
+    auto destination = New<Picture>(10, 10);
+    EXPECT_THROW(destination->Graphics()->DrawPicture(nullptr, 0, 0), NilObjectException);
+}
+
+TEST(DrawingTest, ANewPictureIsOpaqueWhiteAndItsSidesLieFrom1To32767) {
+    auto picture = New<Picture>(3, 2);
+    EXPECT_EQ(picture->Width(), 3);
+    EXPECT_EQ(picture->Height(), 2);
+    EXPECT_EQ(picture->_Data().Image().pixel(2, 1), kWhite);
+    const std::pair<Integer, Integer> refused[] = {{0, 10}, {10, 0}, {32768, 10}, {10, 32768}, {-5, 10}};
+    for (auto [width, height] : refused) {
+        try {
+            New<Picture>(width, height);
+            ADD_FAILURE() << width << "x" << height << " was made";
+        } catch (const OutOfBoundsException& e) {
+            EXPECT_EQ(e.Message(), "Width/Height needs to be in the range 1-32767");
+        }
+    }
+    EXPECT_EQ(New<Picture>(32767, 1)->Width(), 32767);
+}
+
+TEST(DrawingTest, AGraphicsKeepsItsForeColorFromOneFetchToTheNext) {
+    auto picture = New<Picture>(4, 4);
+    picture->Graphics()->SetForeColor(RGB(0, 25, 200));
+    picture->Graphics()->FillRect(0, 0, 4, 4);
+    EXPECT_EQ(picture->Graphics(), picture->Graphics());
+    EXPECT_EQ(PixelAt(*picture, 3, 3), 0xFF0019C8u);
+}
+
+TEST(DrawingTest, FillPolygonSkipsEntryZeroAndTakesPairsFromEntryOne) {
+    auto picture = New<Picture>(20, 20);
+    auto points = New<Array<Integer>>(std::initializer_list<Integer>{999, 0, 0, 10, 0, 10, 10, 0, 10});
+    picture->Graphics()->SetForeColor(RGB(0, 255, 0));
+    picture->Graphics()->FillPolygon(points);
+    EXPECT_EQ(PixelAt(*picture, 5, 5), kGreen);
+    EXPECT_EQ(PixelAt(*picture, 15, 15), kWhite);
+}
+
+}  // namespace
+}  // namespace platform

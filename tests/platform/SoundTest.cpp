@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <thread>
+
+#include "Process.h"
+#include "TempBundle.h"
+#include "platform/FolderItem.h"
+#include "platform/Sound.h"
+#include "platform/TestSeams.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Each case opens the audio output anew, on the driver its environment names.
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testsupport::MakeTempDir("sound");
+        tone = folder + "/tone.wav";
+        testsupport::WriteToneWav(tone);
+    }
+    void TearDown() override {
+        seams::CloseAudio();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::remove_all(folder);
+    }
+    void UseDriver(const std::string& driver) {
+        seams::CloseAudio();
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    }
+    Ref<Sound> Tone() { return FolderItem(tone).OpenAsSound(); }
+
+    std::string folder;
+    std::string tone;
+};
+
+TEST_F(SoundTest, APlayedSoundReachesTheOutput) {
+    const std::string output = folder + "/out.raw";
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    UseDriver("disk");
+    Ref<Sound> sound = Tone();
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    std::this_thread::sleep_for(400ms);
+    seams::CloseAudio();
+    const std::string samples = testsupport::ReadFile(output);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the output holds more than silence";
+}
+
+TEST_F(SoundTest, ASoundPlayedAgainWhilePlayingOverlapsWithItself) {
+    UseDriver("dummy");
+    Ref<Sound> sound = Tone();
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    sound->Play();
+    EXPECT_EQ(seams::SoundsPlaying(), 2);
+}
+
+TEST_F(SoundTest, WithoutASoundDeviceSoundsStillOpenAndPlayingSaysSoOnce) {
+    UseDriver("no-such-driver");
+    ::testing::internal::CaptureStderr();
+    Ref<Sound> sound = Tone();
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    sound->Play();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
+}
+
+TEST_F(SoundTest, AFileThatDoesNotDecodeOpensAsNil) {
+    UseDriver("dummy");
+    const std::string junk = folder + "/junk.wav";
+    std::ofstream(junk) << "not a sound";
+    EXPECT_EQ(FolderItem(junk).OpenAsSound(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform

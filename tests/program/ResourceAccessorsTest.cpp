@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "Process.h"
+#include "TempBundle.h"
+#include "app/App.h"
+#include "platform/Runtime.h"
+#include "platform/TestSeams.h"
+#include "resources/SharedResources.h"
+
+namespace prank {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::TempBundle;
+
+// Each case instantiates the accessor templates with names of its own, so that their statics start empty.
+class ResourceAccessorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams::ResetRuntime();
+        seams::StartFramework();
+        _RuntimeRegisterAppObject(New<class App>());
+    }
+    void TearDown() override { seams::ResetRuntime(); }
+
+    static std::vector<std::string> RecordedArguments(const TempBundle& bundle, const std::string& script) {
+        const std::string path = bundle.RecordPath(script);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(path); }, 10s)) << script;
+        std::vector<std::string> lines;
+        std::istringstream text(testsupport::ReadFile(path));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        std::filesystem::remove(path);
+        return lines;
+    }
+};
+
+TEST_F(ResourceAccessorsTest, APictureOpensOnceAndIsSharedByEveryCaller) {
+    TempBundle bundle;
+    bundle.AddPicture("OncePicture");
+    Ref<Picture> first = PictureAccessor<"OncePicture">();
+    ASSERT_NE(first, nullptr);
+    bundle.Remove("OncePicture.png");
+    EXPECT_EQ(PictureAccessor<"OncePicture">(), first) << "the kept picture, with no new open";
+}
+
+TEST_F(ResourceAccessorsTest, AMissingPictureIsTriedAgainAtEveryCall) {
+    TempBundle bundle;
+    EXPECT_EQ(PictureAccessor<"LatePicture">(), nullptr);
+    EXPECT_EQ(PictureAccessor<"LatePicture">(), nullptr);
+    bundle.AddPicture("LatePicture");
+    EXPECT_NE(PictureAccessor<"LatePicture">(), nullptr);
+}
+
+TEST_F(ResourceAccessorsTest, ASoundIsTriedOnceAMissingFileRaisingOnThatTry) {
+    TempBundle bundle;
+    EXPECT_THROW(SoundAccessor<"missing.wav">(), NilObjectException);
+    bundle.AddTone("missing.wav");
+    EXPECT_EQ(SoundAccessor<"missing.wav">(), nullptr) << "no second look";
+
+    bundle.AddTone("present.wav");
+    Ref<Sound> sound = SoundAccessor<"present.wav">();
+    ASSERT_NE(sound, nullptr);
+    bundle.Remove("present.wav");
+    EXPECT_EQ(SoundAccessor<"present.wav">(), sound);
+}
+
+TEST_F(ResourceAccessorsTest, WithoutAResourcesFolderSoundsAreNilAndScriptsRaiseAtEveryCall) {
+    TempBundle bundle(false);
+    EXPECT_EQ(SoundAccessor<"orphan.wav">(), nullptr);
+    bundle.MakeResources();
+    bundle.AddTone("orphan.wav");
+    EXPECT_EQ(SoundAccessor<"orphan.wav">(), nullptr) << "the folder is asked for once";
+
+    TempBundle noFolder(false);
+    auto values = New<Array<Variant>>(std::initializer_list<Variant>{Variant(2)});
+    EXPECT_THROW(ScriptRunner<"anything">(values), NilObjectException);
+    EXPECT_THROW(ScriptRunner<"anything">(values), NilObjectException);
+}
+
+TEST_F(ResourceAccessorsTest, TheScriptsGetTheCallersValuesAsTheirArguments) {
+    TempBundle bundle;
+    bundle.AddRecordingScript("SetVolume");
+    bundle.AddRecordingScript("macsay.scpt");
+    SetVolume(New<Array<Variant>>(std::initializer_list<Variant>{Variant(2)}));
+    EXPECT_EQ(RecordedArguments(bundle, "SetVolume"), std::vector<std::string>{"2"});
+    macsay(New<Array<Variant>>(std::initializer_list<Variant>{Variant("cockloch!"), Variant("Albert")}));
+    EXPECT_EQ(RecordedArguments(bundle, "macsay.scpt"), (std::vector<std::string>{"cockloch!", "Albert"}));
+}
+
+TEST_F(ResourceAccessorsTest, AScriptIsFoundAnewAtEveryCall) {
+    TempBundle bundle;
+    bundle.AddRecordingScript("SetVolume");
+    std::vector<std::string> ran;
+    seams::SetRecorder({.scriptRun = [&](const std::string& file, const std::vector<std::string>&) {
+        ran.push_back(file);
+    }});
+    auto values = New<Array<Variant>>(std::initializer_list<Variant>{Variant(2)});
+    SetVolume(values);
+    RecordedArguments(bundle, "SetVolume");
+    SetVolume(values);
+    RecordedArguments(bundle, "SetVolume");
+    EXPECT_EQ(ran.size(), 2u);
+
+    bundle.Remove("SetVolume");
+    ::testing::internal::CaptureStderr();
+    SetVolume(values);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no script file"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace prank

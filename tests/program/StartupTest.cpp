@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Module1.h"
+#include "app/Startup.h"
+#include "menus/Menu.h"
+#include "overlay/MW.h"
+#include "platform/FileType.h"
+#include "platform/Runtime.h"
+#include "platform/TestSeams.h"
+#include "TempBundle.h"
+
+namespace prank {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams::ResetRuntime();
+        seams::StartFramework();
+    }
+    void TearDown() override { seams::ResetRuntime(); }
+};
+
+TEST_F(StartupTest, AppNeverCancelsQuittingAndItsOtherHandlersChangeNothing) {
+    auto app = New<class App>();
+    for (int call = 0; call < 3; ++call) EXPECT_FALSE(app->CancelClosing());
+    app->Constructor();
+    app->Closing();
+    EXPECT_EQ(app->MenuBar(), nullptr);
+    EXPECT_EQ(app->MajorVersion, 0);
+}
+
+TEST_F(StartupTest, TheFileTypeSetHoldsOneTextEntryRegisteredOnce) {
+    ASSERT_EQ(FileTypes::pAllFileTypes->Ubound(), -1) << "empty when the process starts";
+    _InitFileTypes();
+    ASSERT_EQ(FileTypes::pAllFileTypes->Ubound(), 0);
+    const Ref<FileType>& entry = (*FileTypes::pAllFileTypes)(0);
+    EXPECT_EQ(entry, FileTypes::pUntitled);
+    EXPECT_EQ(entry, FileTypes::Untitled());
+    EXPECT_EQ(entry->Name, "text");
+    EXPECT_EQ(entry->MacType, "TEXT");
+    EXPECT_EQ(entry->Extensions, "");
+    EXPECT_EQ(entry->MacCreator.size(), 4u);
+    EXPECT_TRUE(entry->Imported);
+    const auto& registered = _RegisteredFileTypes();
+    EXPECT_EQ(std::count(registered.begin(), registered.end(), entry), 1);
+    EXPECT_EQ(_GetAppObject(), nullptr) << "the set is built before the application object exists";
+}
+
+TEST_F(StartupTest, TheApplicationObjectHoldsItsVersionAndTheSharedMenuBarAndIsRegistered) {
+    _NewAppInstance();
+    Ref<class App> app = App();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->MajorVersion, 1);
+    EXPECT_EQ(app->MinorVersion, 0);
+    EXPECT_EQ(app->BugVersion, 0);
+    EXPECT_EQ(app->NonReleaseVersion, 0);
+    EXPECT_EQ(app->StageCode, 0);
+    EXPECT_EQ(app->LongVersion + app->ShortVersion + app->PackageInfo, "");
+    EXPECT_EQ(app->MenuBar(), Menu());
+}
+
+TEST_F(StartupTest, TheLateStartupMakesTheOneWindow) {
+    testsupport::TempBundle bundle;
+    bundle.AddRecordingScript("SetVolume");
+    _RuntimeRegisterAppObject(New<class App>());
+    ScreenShot = New<Picture>(40, 30);
+    EXPECT_EQ(_GetImplicitWindow("MW.MW"), nullptr);
+    _LateStartup();
+    Ref<Window> window = _GetImplicitWindow("MW.MW");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(MW(), window) << "a later call finds the same window";
+}
+
+}  // namespace
+}  // namespace prank

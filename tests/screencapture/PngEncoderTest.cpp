@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <random>
+
+#include "PngEncoder.h"
+
+namespace {
+struct Case {
+    int width;
+    int height;
+    double scale;
+};
+
+// Random runs of flat colour and noise: both the run-length and the literal paths of the compressor.
+QImage patchy(int width, int height, uint32_t seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    QRgb colour = 0;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (random() % 16 == 0) colour = 0xff000000u | (random() & 0xffffffu);
+            row[x] = (random() % 4 == 0) ? (0xff000000u | (random() & 0xffffffu)) : colour;
+        }
+    }
+    return image;
+}
+}  // namespace
+
+// Sizes from one pixel to many bands of rows, each decoded by Qt's own PNG reader (which checks the
+// chunk CRCs and the zlib checksum) back to the exact pixels, with the scale in the resolution.
+TEST(PngEncoder, RoundTripsThroughQtAtAnySize) {
+    const std::vector<Case> cases = {{1, 1, 1.0},    {3, 2, 2.0},      {1, 700, 1.5},
+                                     {700, 1, 1.25}, {257, 1000, 1.0}, {1920, 37, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const QImage source = patchy(c.width, c.height, static_cast<uint32_t>(c.width * 31 + c.height));
+        const std::vector<uint8_t> png =
+            PngEncoder(c.width, c.height, c.scale).encode([&](int y, uint8_t* rgb) {
+                const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+                for (int x = 0; x < c.width; ++x) {
+                    *rgb++ = static_cast<uint8_t>(qRed(row[x]));
+                    *rgb++ = static_cast<uint8_t>(qGreen(row[x]));
+                    *rgb++ = static_cast<uint8_t>(qBlue(row[x]));
+                }
+            });
+        const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), source);
+        EXPECT_EQ(decoded.dotsPerMeterX(), static_cast<int>(PngEncoder::dotsPerMeter(c.scale)));
+        EXPECT_NEAR(decoded.dotsPerMeterY() * 0.0254 / 96.0, c.scale, 1e-3);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "Process.h"
+
+namespace testsupport {
+
+// A fresh X display of its own for one test, on Xvfb, ended with the test. Every step is bounded in time.
+class XvfbDisplay {
+public:
+    explicit XvfbDisplay(int width = 1280, int height = 800);
+    ~XvfbDisplay();
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // DISPLAY and a private XDG_RUNTIME_DIR, for a program to run on this display.
+    Process::Environment Environment() const;
+
+    // Puts a known picture on the screen (an empty Xvfb screen is black).
+    void ShowOnRoot(const QImage& picture) const;
+    QImage Screenshot() const;
+    // A small window manager, for the tests that need one.
+    void StartWindowManager();
+    // Runs an X client command (xdotool, xclip ...) on this display.
+    ProcessResult Client(std::vector<std::string> argv, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+
+private:
+    int width_;
+    int height_;
+    std::string name_;
+    std::string runtimeDir_;
+    std::unique_ptr<Process> server_;
+    std::unique_ptr<Process> windowManager_;
+};
+
+// A picture of bands and blocks, so that any shift, scaling or cut shows.
+QImage KnownPicture(int width, int height);
+
+}  // namespace testsupport

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs the Debian packages that are missing (through sudo unless run as root), then configures and builds
+# everything into build/. With "test" it also installs what the tests drive: Xvfb and the X tools.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+
+run_packages="cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libxcb1-dev zlib1g-dev espeak-ng"
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils xdotool xclip
+imagemagick openbox wmctrl lame"
+
+packages=$run_packages
+testing=OFF
+if [ "${1:-}" = test ]; then
+    packages="$run_packages $test_packages"
+    testing=ON
+fi
+
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    as_root=""
+    [ "$(id -u)" = 0 ] || as_root=sudo
+    echo "Installing:$missing"
+    $as_root apt-get update -qq
+    # shellcheck disable=SC2086
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+fi
+
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing \
+    -DOVERLAY_BENCHMARKS=$testing
+cmake --build "$top/build"
