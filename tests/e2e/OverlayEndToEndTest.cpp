@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "ImageCompare.h"
@@ -192,6 +193,21 @@ TEST_F(OverlayEndToEnd, WithoutTheCaptureCommandStartupEndsWithOneLineAndStatusO
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("NilObjectException in App.Opening"), std::string::npos) << result.err;
+}
+
+TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {
+    Process owner({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", "/dev/null"}, display->Environment());
+    WaitUntil([&] { return display->Client({"/usr/bin/xclip", "-selection", "clipboard", "-o"}, 2s).status == 0; }, 5s);
+    owner.Signal(SIGSTOP);
+    const auto start = std::chrono::steady_clock::now();
+    OverlayRun bare(*display, KumoBundle(), {{"PATH", "/usr/bin:/bin"}});
+    ProcessResult result = bare.Finish(30s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("with a clipboard owner that does not answer, start-up ended after %.1f s\n", seconds);
+    owner.Signal(SIGCONT);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("NilObjectException in App.Opening"), std::string::npos) << result.err;
 }
 

@@ -101,5 +101,57 @@ TEST(DrawingTest, FillPolygonSkipsEntryZeroAndTakesPairsFromEntryOne) {
     EXPECT_EQ(PixelAt(*picture, 15, 15), kWhite);
 }
 
+// out = picture × (255 − m) / 255 + below × m / 255, m the mask pixel's grey level (299 R + 587 G + 114 B) / 1000.
+TEST(DrawingTest, APictureDrawsThroughItsMaskByTheGreyLevelOfEachMaskPixel) {
+    const QRgb below = qRgb(200, 100, 0);
+    const QRgb glass = qRgb(0, 25, 200);
+    const struct {
+        const char* what;
+        Color mask;
+        QRgb expected;
+    } cases[] = {
+        {"white lets everything below through", RGB(255, 255, 255), below},
+        {"the grey 256 counts as 255", RGB(256, 256, 256), below},
+        {"black shows the picture alone", RGB(0, 0, 0), glass},
+        {"the crack colour, m = 149", RGB(0, 255, 0), qRgb(117, 69, 83)},
+        {"the repaint colour, m = 123", RGB(0, 210, 0), qRgb(96, 61, 104)},
+        {"the grey 220", RGB(220, 220, 220), qRgb(173, 89, 27)},
+    };
+    for (const auto& c : cases) {
+        auto picture = New<Picture>(4, 4);
+        picture->Graphics()->SetForeColor(RGB(0, 25, 200));
+        picture->Graphics()->FillRect(0, 0, 4, 4);
+        auto mask = New<Picture>(4, 4);
+        mask->Graphics()->SetForeColor(c.mask);
+        mask->Graphics()->FillRect(0, 0, 4, 4);
+        picture->SetMask(mask);
+        auto destination = New<Picture>(4, 4);
+        destination->Graphics()->SetForeColor(RGB(qRed(below), qGreen(below), qBlue(below)));
+        destination->Graphics()->FillRect(0, 0, 4, 4);
+        destination->Graphics()->DrawPicture(picture, 0, 0);
+        const QRgb out = PixelAt(*destination, 1, 1);
+        EXPECT_NEAR(qRed(out), qRed(c.expected), 1) << c.what;
+        EXPECT_NEAR(qGreen(out), qGreen(c.expected), 1) << c.what;
+        EXPECT_NEAR(qBlue(out), qBlue(c.expected), 1) << c.what;
+    }
+}
+
+TEST(DrawingTest, WhatIsDrawnIntoAMaskShowsAtTheNextDraw) {
+    auto picture = New<Picture>(20, 20);
+    picture->Graphics()->SetForeColor(RGB(0, 0, 0));
+    picture->Graphics()->FillRect(0, 0, 20, 20);
+    Ref<Picture> mask = picture->Mask(true);
+    mask->Graphics()->SetForeColor(RGB(255, 255, 255));
+    mask->Graphics()->FillRect(0, 0, 20, 20);
+    auto destination = New<Picture>(20, 20);
+    destination->Graphics()->DrawPicture(picture, 0, 0);
+    EXPECT_EQ(PixelAt(*destination, 15, 15), kWhite) << "a white mask lets the white below through";
+    picture->Mask(true)->Graphics()->SetForeColor(RGB(0, 0, 0));
+    picture->Mask(true)->Graphics()->FillRect(10, 10, 5, 5);
+    destination->Graphics()->DrawPicture(picture, 0, 0);
+    EXPECT_EQ(PixelAt(*destination, 12, 12), 0xFF000000u) << "the black patch drawn into the mask shows the picture";
+    EXPECT_EQ(PixelAt(*destination, 5, 5), kWhite);
+}
+
 }  // namespace
 }  // namespace platform

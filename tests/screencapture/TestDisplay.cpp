@@ -73,8 +73,8 @@ void TestDisplay::show(const QImage& picture) {
     const xcb_gcontext_t gc = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
     const size_t rowBytes = static_cast<size_t>(pixels.width()) * 4;
-    const int rowsPerRequest =
-        static_cast<int>((xcb_get_maximum_request_length(connection_) * 4 - kRequestOverhead) / rowBytes);
+    const int rowsPerRequest = static_cast<int>(
+        (size_t{xcb_get_maximum_request_length(connection_)} * 4 - kRequestOverhead) / rowBytes);
     for (int y = 0; y < pixels.height(); y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, pixels.height() - y);
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, pixels.width(), rows, 0, y, 0,
