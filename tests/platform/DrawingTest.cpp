@@ -101,6 +101,26 @@ TEST(DrawingTest, FillPolygonSkipsEntryZeroAndTakesPairsFromEntryOne) {
     EXPECT_EQ(PixelAt(*picture, 15, 15), kWhite);
 }
 
+// A picture at scale 2 holds twice the pixels of its size in each direction; drawn at its own size into another
+// at scale 2 it is copied pixel for pixel, and a picture at scale 1 is doubled.
+TEST(DrawingTest, SizesAreInTheScreensUnitsWhateverThePicturesScale) {
+    QImage sharp(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) sharp.setPixel(x, y, qRgb(x * 30, y * 40, 0));
+    }
+    auto source = New<Picture>(PictureData::FromImage(sharp, 2));
+    EXPECT_EQ(source->Width(), 4);
+    EXPECT_EQ(source->Height(), 3);
+    auto destination = New<Picture>(PictureData::FromImage(QImage(20, 20, QImage::Format_RGB32), 2));
+    destination->Graphics()->DrawPicture(source, 0, 0);
+    EXPECT_EQ(destination->_Data().Image().copy(0, 0, 8, 6), sharp);
+
+    auto plain = Quarters();
+    auto large = New<Picture>(PictureData::FromImage(QImage(100, 80, QImage::Format_RGB32), 2));
+    large->Graphics()->DrawPicture(plain, 0, 0);
+    EXPECT_EQ(PixelAt(*large, 79, 59), kYellow) << "40 by 30 units cover 80 by 60 pixels";
+}
+
 // out = picture × (255 − m) / 255 + below × m / 255, m the mask pixel's grey level (299 R + 587 G + 114 B) / 1000.
 TEST(DrawingTest, APictureDrawsThroughItsMaskByTheGreyLevelOfEachMaskPixel) {
     const QRgb below = qRgb(200, 100, 0);

@@ -14,7 +14,8 @@ const std::array<PictureAccessor, 16> kKumo = {Kumo0, Kumo1, Kumo2,  Kumo3,  Kum
 
 constexpr QRgb kGlass = qRgb(0, 25, 200);
 
-// A pixel where one picture is opaque and the other shows nothing: the background there tells which was drawn.
+// A pixel where one picture is opaque and the other shows nothing: the background there tells which was
+// drawn.
 std::optional<QPoint> OpaqueOnlyIn(const Ref<Picture>& opaque, const Ref<Picture>& clear) {
     const QImage& a = opaque->_Data().Image();
     const QImage& b = clear->_Data().Image();
@@ -43,7 +44,7 @@ void ExpectBlend(QRgb actual, QRgb below, int m) {
 }
 
 class AnimationTest : public OverlayFixture {
-protected:
+  protected:
     void SetUp() override {
         OverlayFixture::SetUp();
         w = OpenWindow();
@@ -76,7 +77,8 @@ protected:
 };
 
 TEST_F(AnimationTest, TheFirstTickAfterOpenReEntersBothSlotsThenChangesThePeriod) {
-    // Slot 0: heading 0 at 3 tenths of the width; slot 1: heading 6 at 2 tenths of the height; period, countdown.
+    // Slot 0: heading 0 at 3 tenths of the width; slot 1: heading 6 at 2 tenths of the height; period,
+    // countdown.
     seams::ScriptRandom({0, 3, 3, 2, 250, 7});
     Tick();
     EXPECT_EQ(seams::RandomDrawsLeft(), 0u);
@@ -116,7 +118,8 @@ TEST_F(AnimationTest, ASlotIsDrawnWithTheFrameItsPhaseSaysReEnteredOrNot) {
         } else {
             Park(0, slot0At.x(), slot0At.y());
             Park(1, slot1At.x(), slot1At.y());
-            w->cockPic = New<Array<Ref<Picture>>>(std::initializer_list<Ref<Picture>>{Kumo0(), Kumo1(), Kumo12(), Kumo13()});
+            w->cockPic = New<Array<Ref<Picture>>>(
+                std::initializer_list<Ref<Picture>>{Kumo0(), Kumo1(), Kumo12(), Kumo13()});
         }
         NoPeriodChangeDue();
         (*w->cockB)(0) = c.phase;
@@ -138,12 +141,12 @@ TEST_F(AnimationTest, OnlyPassingAnExitBoundReEntersASlot) {
         bool reEnters;
         const char* where;
     } cases[] = {
-        {0, 840, 100, false, "on the right bound"},     {0, 841, 100, true, "past the right bound"},
-        {0, 100, -200, false, "on the top bound"},      {0, 100, -201, true, "past the top bound"},
-        {0, -100000, 100, false, "far left"},           {0, 100, 100000, false, "far below"},
-        {1, -200, 100, false, "on the left bound"},     {1, -201, 100, true, "past the left bound"},
-        {1, 100, 680, false, "on the bottom bound"},    {1, 100, 681, true, "past the bottom bound"},
-        {1, 100000, 100, false, "far right"},           {1, 100, -100000, false, "far above"},
+        {0, 840, 100, false, "on the right bound"},  {0, 841, 100, true, "past the right bound"},
+        {0, 100, -200, false, "on the top bound"},   {0, 100, -201, true, "past the top bound"},
+        {0, -100000, 100, false, "far left"},        {0, 100, 100000, false, "far below"},
+        {1, -200, 100, false, "on the left bound"},  {1, -201, 100, true, "past the left bound"},
+        {1, 100, 680, false, "on the bottom bound"}, {1, 100, 681, true, "past the bottom bound"},
+        {1, 100000, 100, false, "far right"},        {1, 100, -100000, false, "far above"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "slot " << c.slot << " " << c.where);
@@ -195,8 +198,8 @@ TEST_F(AnimationTest, AReEntryAppliesTheRowOfItsDrawnHeading) {
         {1, 0, -4, 999, 480, 15, 15, -399, -200, 6},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", row " << c.k << ", drawn " << c.drawn << ", size "
-                                        << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", row " << c.k << ", drawn " << c.drawn
+                                        << ", size " << c.width << "x" << c.height);
         w->selfWidth = c.width;
         w->selfHeight = c.height;
         Park(1 - c.slot, 100, 100);
@@ -272,7 +275,8 @@ TEST_F(AnimationTest, AfterTheScreenChangesTheCaptureFollowsItWhileTheWindowKeep
     EXPECT_EQ(Background().pixel(60, 40), qRgb(250, 250, 20));
     EXPECT_EQ(Background().pixel(200, 150), qRgb(20, 230, 240));
     EXPECT_NE(capture.pixel(60, 40), qRgb(250, 250, 20));
-    EXPECT_EQ(Background().pixel(400, 100), capture.pixel(400, 100)) << "beyond the new size, Open's picture stays";
+    EXPECT_EQ(Background().pixel(400, 100), capture.pixel(400, 100))
+        << "beyond the new size, Open's picture stays";
 
     EXPECT_EQ(seams::RandomDrawsLeft(), 0u) << "slot 0 stays";
     EXPECT_EQ((*w->cockX)(0), 840);

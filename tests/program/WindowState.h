@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <vector>
 
 #include "overlay/MW.h"
@@ -29,8 +28,8 @@ struct WindowState {
             state.arrays.push_back(array->Items());
         }
         state.cockPic = w.cockPic->Items();
-        state.numbers = {w.refreshT, w.ocockX,  w.ocockY, w.selfWidth, w.selfHeight,
-                         w.Left(),   w.Top(),   w.Width(), w.Height()};
+        state.numbers = {w.refreshT, w.ocockX, w.ocockY,  w.selfWidth, w.selfHeight,
+                         w.Left(),   w.Top(),  w.Width(), w.Height()};
         state.pictures = {w.BGpic, w.BGMask, w.BGMaskBack, w.Backdrop(), w.BGMask->Mask(false)};
         state.rd = w.rd;
         state.maskColor = w.BGMaskColor;
