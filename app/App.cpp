@@ -8,8 +8,8 @@
 namespace prank {
 
 const ClassInfo& App::_ClassRecord() {
-    static const ClassInfo& record =
-        ClassRegistry::Shared().Register({"App", "Application", [] { return Ref<Object>(New<class App>()); }});
+    static const ClassInfo& record = ClassRegistry::Shared().Register(
+        {"App", "Application", [] { return Ref<Object>(New<class App>()); }});
     return record;
 }
 

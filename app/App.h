@@ -8,7 +8,7 @@ namespace prank {
 
 // The application class. Its Opening handler captures the screen into ScreenShot; it never cancels quitting.
 class App : public Application {
-public:
+  public:
     static const ClassInfo& _ClassRecord();
 
     void Constructor() {}

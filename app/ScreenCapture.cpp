@@ -20,7 +20,8 @@ void CaptureIntoScreenShot() {
     DrawCapture(capture);
 }
 
-// Neither the command's output nor its status is read: a failed capture shows as whatever the clipboard holds.
+// Neither the command's output nor its status is read: a failed capture shows as whatever the clipboard
+// holds.
 void RunCaptureCommand() {
     Ref<Shell> shell = New<Shell>();
     Use(shell).Execute(kCaptureCommand);

@@ -6,8 +6,8 @@
 // The screen capture that App's Opening makes in both deliverables.
 namespace prank::ScreenCapture {
 
-// Runs the capture command, takes its picture from the clipboard, makes ScreenShot at the main screen's size and
-// draws the capture into it at its own size from the top-left corner.
+// Runs the capture command, takes its picture from the clipboard, makes ScreenShot at the main screen's size
+// and draws the capture into it at its own size from the top-left corner.
 void CaptureIntoScreenShot();
 
 void RunCaptureCommand();

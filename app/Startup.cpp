@@ -18,8 +18,9 @@ constexpr double kFrameworkVersion = 2019.02;
 constexpr Integer kMajorVersion = 1;
 
 constexpr std::array<Initializer, 6> kInitializers = {
-    [] { App::_ClassRecord(); },      [] { _wrapper_TM1::_ClassRecord(); }, [] { _wrapper_TM2::_ClassRecord(); },
-    [] { _wrapper_TM3::_ClassRecord(); }, [] { MW::_ClassRecord(); },       [] { Menu::_ClassRecord(); },
+    [] { App::_ClassRecord(); },          [] { _wrapper_TM1::_ClassRecord(); },
+    [] { _wrapper_TM2::_ClassRecord(); }, [] { _wrapper_TM3::_ClassRecord(); },
+    [] { MW::_ClassRecord(); },           [] { Menu::_ClassRecord(); },
 };
 
 }  // namespace

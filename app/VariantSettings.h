@@ -7,8 +7,8 @@
 #include "platform/Picture.h"
 #include "platform/Sound.h"
 
-// The values in which the two deliverables differ, fixed when each is built. Each deliverable defines them in a
-// unit of its own; the shared code asks them and never which deliverable it is.
+// The values in which the two deliverables differ, fixed when each is built. Each deliverable defines them in
+// a unit of its own; the shared code asks them and never which deliverable it is.
 namespace prank::variant {
 
 using PictureAccessorFunction = Ref<Picture> (*)();

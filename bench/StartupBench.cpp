@@ -1,16 +1,15 @@
 // From exec to the full-screen window showing the capture, on Xvfb at 1920x1080: the program's own start-up
-// steps, the screen capture and the window's opening, timed in this process; and the real bundle's exec to the
-// mapping of its window, seen from another X client.
+// steps, the screen capture and the window's opening, timed in this process; and the real bundle's exec to
+// the mapping of its window, seen from another X client.
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
-
-#include <csignal>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -42,7 +41,7 @@ double Median(std::vector<double> values) {
 
 // Notes when the window has painted for the first time.
 class FirstPaint : public QObject {
-public:
+  public:
     bool painted = false;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) painted = true;

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +32,7 @@ using namespace prank;
 
 // A window opened at the given screen size, in a bundle whose scripts do nothing.
 class Scene {
-public:
+  public:
     Scene(int width, int height) : width_(width), height_(height) {
         seams::ResetRuntime();
         seams::SetMainScreenSize(std::pair<Integer, Integer>{width, height});
@@ -79,7 +78,7 @@ public:
         return folder;
     }
 
-private:
+  private:
     int width_;
     int height_;
     testsupport::TempBundle bundle_;
@@ -116,13 +115,17 @@ void CopyBound(benchmark::State& state) {
 }
 
 BENCHMARK(Tick)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TickUnderAGreyMask)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TickUnderAGreyMask)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(Display)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CopyBound)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each run's time per iteration, to print the ratios once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
@@ -160,8 +163,8 @@ void CpuShareAtDesignPeriod() {
     QTimer::singleShot(10000, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     const double cpu = CpuSeconds() - cpuBefore;
-    std::printf("CPU share over %.1f s of ticks every 200 ms at 1920x1080: %.1f %%\n", wall.elapsed() / 1000.0,
-                100.0 * cpu / (wall.elapsed() / 1000.0));
+    std::printf("CPU share over %.1f s of ticks every 200 ms at 1920x1080: %.1f %%\n",
+                wall.elapsed() / 1000.0, 100.0 * cpu / (wall.elapsed() / 1000.0));
 }
 
 void ResidentMemoryOverTicks() {
@@ -181,7 +184,8 @@ void ResidentMemoryOverTicks() {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", testsupport::MakeTempDir("xdg").c_str(), 1);
+    if (!std::getenv("XDG_RUNTIME_DIR"))
+        setenv("XDG_RUNTIME_DIR", testsupport::MakeTempDir("xdg").c_str(), 1);
     platform::seams::StartFramework();
     Scene::ownResources();  // before any scene takes the bundle's place
     benchmark::Initialize(&argc, argv);

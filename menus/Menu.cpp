@@ -74,8 +74,8 @@ void BuildItems(MenuBar& bar, std::span<const ItemRow> rows) {
 Ref<class Menu> Menu::_implicitInstance;
 
 const ClassInfo& Menu::_ClassRecord() {
-    static const ClassInfo& record =
-        ClassRegistry::Shared().Register({"Menu.Menu", "MenuBar", [] { return Ref<Object>(New<class Menu>()); }});
+    static const ClassInfo& record = ClassRegistry::Shared().Register(
+        {"Menu.Menu", "MenuBar", [] { return Ref<Object>(New<class Menu>()); }});
     return record;
 }
 

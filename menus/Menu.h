@@ -6,10 +6,10 @@
 
 namespace prank {
 
-// The program's menu bar: four top-level menus and eleven items below them. One shared object, made at the first
-// call of its accessor and attached to both the application object and the window.
+// The program's menu bar: four top-level menus and eleven items below them. One shared object, made at the
+// first call of its accessor and attached to both the application object and the window.
 class Menu : public MenuBar {
-public:
+  public:
     static const ClassInfo& _ClassRecord();
     static Ref<class Menu> _implicitInstance;
 

@@ -18,11 +18,11 @@
 
 namespace prank {
 
-// The overlay window, the program's only window. It holds the whole state of the effect: the background picture
-// shown as its backdrop, the glass layer and its mask, the two creature slots, the counters and the random source
-// that its three timers share.
+// The overlay window, the program's only window. It holds the whole state of the effect: the background
+// picture shown as its backdrop, the glass layer and its mask, the two creature slots, the counters and the
+// random source that its three timers share.
 class MW : public Window {
-public:
+  public:
     MW();
     ~MW() override;
     static const ClassInfo& _ClassRecord();
@@ -102,9 +102,10 @@ public:
     static std::string _WindowSettings();
     static std::string _TimerSettings(Integer runMode, Integer period);
 
-private:
+  private:
     template <class Control>
-    void CreateTimer(const std::string& name, Integer runMode, Integer period, void (MW::*action)(Ref<Timer>));
+    void CreateTimer(const std::string& name, Integer runMode, Integer period,
+                     void (MW::*action)(Ref<Timer>));
     template <class Item>
     Ref<Item> MenuItemNamed(const std::string& name);
 

@@ -24,10 +24,15 @@ struct Coordinate {
 constexpr Coordinate Value(Integer v) { return {Coordinate::Kind::Value, v, v}; }
 constexpr Coordinate kSelfWidth{Coordinate::Kind::SelfWidth};
 constexpr Coordinate kSelfHeight{Coordinate::Kind::SelfHeight};
-constexpr Coordinate TenthsOfWidth(Integer low, Integer high) { return {Coordinate::Kind::TenthsOfWidth, low, high}; }
-constexpr Coordinate TenthsOfHeight(Integer low, Integer high) { return {Coordinate::Kind::TenthsOfHeight, low, high}; }
+constexpr Coordinate TenthsOfWidth(Integer low, Integer high) {
+    return {Coordinate::Kind::TenthsOfWidth, low, high};
+}
+constexpr Coordinate TenthsOfHeight(Integer low, Integer high) {
+    return {Coordinate::Kind::TenthsOfHeight, low, high};
+}
 
-// A row of an entry table: the heading's step, where the creature comes in, and the first of its two pictures.
+// A row of an entry table: the heading's step, where the creature comes in, and the first of its two
+// pictures.
 struct Entry {
     Integer dirX;
     Integer dirY;
@@ -67,8 +72,9 @@ void MW::TM1_Action(Ref<Timer>) {
         const Integer screenHeight = Use(Screen(0)).Height();
         const Integer captureWidth = Use(ScreenShot).Width();
         const Integer captureHeight = Use(ScreenShot).Height();
-        Use(g).DrawPicture(ScreenShot, 0, 0, static_cast<double>(screenWidth), static_cast<double>(screenHeight), 0,
-                           0, static_cast<double>(captureWidth), static_cast<double>(captureHeight));
+        Use(g).DrawPicture(ScreenShot, 0, 0, static_cast<double>(screenWidth),
+                           static_cast<double>(screenHeight), 0, 0, static_cast<double>(captureWidth),
+                           static_cast<double>(captureHeight));
     }
 
     Use(Use(Backdrop()).Graphics()).DrawPicture(BGMask, 0, 0, kOwnSize, kOwnSize, 0, 0, kOwnSize, kOwnSize);
@@ -88,7 +94,8 @@ bool MW::ReEntryDue(Integer slot) const {
 }
 
 void MW::ReEnter(Integer slot) {
-    const Entry& entry = kEntries[static_cast<std::size_t>(slot)][static_cast<std::size_t>(Use(rd).InRange(0, 3))];
+    const Entry& entry =
+        kEntries[static_cast<std::size_t>(slot)][static_cast<std::size_t>(Use(rd).InRange(0, 3))];
     auto place = [this](const Coordinate& c) -> Integer {
         switch (c.kind) {
             case Coordinate::Kind::Value:
@@ -109,7 +116,8 @@ void MW::ReEnter(Integer slot) {
     Use(cockX)(slot) = place(entry.x);
     Use(cockY)(slot) = place(entry.y);
     Use(cockPic)(2 * slot) = variant::kCreaturePictures[static_cast<std::size_t>(entry.firstPicture)]();
-    Use(cockPic)(2 * slot + 1) = variant::kCreaturePictures[static_cast<std::size_t>(entry.firstPicture + 1)]();
+    Use(cockPic)(2 * slot + 1) =
+        variant::kCreaturePictures[static_cast<std::size_t>(entry.firstPicture + 1)]();
 }
 
 // The two pictures alternate from tick to tick: the second while the phase is 0, the first while it is 1.

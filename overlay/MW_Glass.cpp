@@ -19,9 +19,9 @@ constexpr Integer kCrackMargin = 150;
 
 Integer Truncated(double value) { return static_cast<Integer>(value); }
 
-// Spike j of a star: its angle in the sector from 2j to 2j + 2 radians, a corner on the circle of radius 50, a
-// corner on the same ray at 50 or 100 (the needle), and a corner on the circle 0.01 radians on. x goes with Sin
-// and y with Cos: angle 0 points toward larger y.
+// Spike j of a star: its angle in the sector from 2j to 2j + 2 radians, a corner on the circle of radius 50,
+// a corner on the same ray at 50 or 100 (the needle), and a corner on the circle 0.01 radians on. x goes with
+// Sin and y with Cos: angle 0 points toward larger y.
 void PlaceSpike(Array<Integer>& points, Integer x, Integer y, int j) {
     const double cx = static_cast<double>(x);
     const double cy = static_cast<double>(y);
@@ -64,7 +64,8 @@ void MW::TM2_Action(Ref<Timer>) {
 void MW::PaintOver() {
     Use(Use(Use(BGMask).Mask(true)).Graphics()).SetForeColor(kRepaintColour);
     Ref<Graphics> g = Use(Use(BGMask).Mask(true)).Graphics();
-    Use(g).FillRect(0, 0, static_cast<double>(Use(BGMask).Width()), static_cast<double>(Use(BGMask).Height()));
+    Use(g).FillRect(0, 0, static_cast<double>(Use(BGMask).Width()),
+                    static_cast<double>(Use(BGMask).Height()));
     refreshT = 0;
     macsay(New<Array<Variant>>(std::initializer_list<Variant>{Variant("cockloch!"), Variant("Albert")}));
 }

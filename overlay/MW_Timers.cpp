@@ -30,7 +30,8 @@ void MW::_CreateControls0() {
 
 // A repeating timer is running from the moment its settings are applied.
 template <class Control>
-void MW::CreateTimer(const std::string& name, Integer runMode, Integer period, void (MW::*action)(Ref<Timer>)) {
+void MW::CreateTimer(const std::string& name, Integer runMode, Integer period,
+                     void (MW::*action)(Ref<Timer>)) {
     const ClassInfo& controlClass = Control::_ClassRecord();
     {
         Ref<Control> control = Cast<Control>(__New(controlClass.name));

@@ -14,7 +14,7 @@ namespace prank {
 // The three are the same but for their names.
 template <FixedName ClassName>
 class TimerControl : public Timer, public _PaneChild {
-public:
+  public:
     Integer Index = 0;
     WeakRef ownerWindow;
 

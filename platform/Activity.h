@@ -4,10 +4,10 @@
 
 namespace platform {
 
-// Names what the runtime is doing on the main thread (a start-up step, "MW.Event_Open", "TM1.Action"), so that an
-// exception can say where it arose. Activities nest; the innermost one is current.
+// Names what the runtime is doing on the main thread (a start-up step, "MW.Event_Open", "TM1.Action"), so
+// that an exception can say where it arose. Activities nest; the innermost one is current.
 class Activity {
-public:
+  public:
     explicit Activity(std::string label);
     ~Activity();
     Activity(const Activity&) = delete;
@@ -15,7 +15,7 @@ public:
 
     static std::string Current();
 
-private:
+  private:
     std::string label_;
     Activity* outer_;
 };

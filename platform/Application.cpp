@@ -5,8 +5,9 @@
 
 namespace platform {
 
-void Application::_x_SetVersionData(Integer major, Integer minor, Integer bug, Integer nonRelease, Integer stage,
-                                    std::string longVersion, std::string shortVersion, std::string packageInfo) {
+void Application::_x_SetVersionData(Integer major, Integer minor, Integer bug, Integer nonRelease,
+                                    Integer stage, std::string longVersion, std::string shortVersion,
+                                    std::string packageInfo) {
     MajorVersion = major;
     MinorVersion = minor;
     BugVersion = bug;

@@ -14,7 +14,7 @@ class MenuBar;
 // The application object. The runtime raises its events Opening (once, at start-up), CancelClosing (on a quit
 // request; True cancels it) and Closing (when quitting goes on).
 class Application : public Object {
-public:
+  public:
     Integer MajorVersion = 0;
     Integer MinorVersion = 0;
     Integer BugVersion = 0;
@@ -32,7 +32,7 @@ public:
 
     Ref<FolderItem> ExecutableFile() const;
 
-private:
+  private:
     Ref<platform::MenuBar> menuBar_;
 };
 

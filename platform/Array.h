@@ -14,7 +14,7 @@ namespace platform {
 // A one-dimensional array with indices from 0 to its upper bound.
 template <class T>
 class Array : public Object {
-public:
+  public:
     explicit Array(Integer upperBound = -1) : items_(static_cast<std::size_t>(upperBound + 1)) {}
     Array(std::initializer_list<T> items) : items_(items) {}
 
@@ -30,7 +30,7 @@ public:
     void Append(T item) { items_.push_back(std::move(item)); }
     const std::vector<T>& Items() const { return items_; }
 
-private:
+  private:
     std::size_t Checked(Integer index, std::source_location where) const {
         if (index < 0 || index > Ubound()) {
             throw OutOfBoundsException(

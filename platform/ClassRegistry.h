@@ -10,7 +10,7 @@ namespace platform {
 // The runtime's classes by name. The static initialisers fill it; object creation and the implicit-window
 // lookup go through it.
 class ClassRegistry {
-public:
+  public:
     static ClassRegistry& Shared();
 
     // Registers the record once; a second registration of the same name keeps the first.
@@ -19,7 +19,7 @@ public:
     // Makes a new object of the class and tags it with its record.
     Ref<Object> NewObject(const ClassInfo& info) const;
 
-private:
+  private:
     std::map<std::string, ClassInfo> classes_;
 };
 

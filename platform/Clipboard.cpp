@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-
 #include <cmath>
 
 #include "Picture.h"

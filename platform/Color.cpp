@@ -5,7 +5,9 @@
 namespace platform {
 
 namespace {
-std::uint8_t Component(Integer value) { return static_cast<std::uint8_t>(std::clamp<Integer>(value, 0, 255)); }
+std::uint8_t Component(Integer value) {
+    return static_cast<std::uint8_t>(std::clamp<Integer>(value, 0, 255));
+}
 }  // namespace
 
 Color RGB(Integer red, Integer green, Integer blue, Integer alpha) {

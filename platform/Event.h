@@ -8,7 +8,7 @@ namespace platform {
 // An event of an object to which handlers are attached at run time (the add-handler mechanism).
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
@@ -17,7 +17,7 @@ public:
         for (const Handler& handler : handlers_) handler(args...);
     }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

@@ -12,7 +12,7 @@ class Object;
 // A class's handlers by event name. The platform raises an event by name and calls the bound handler, or does
 // its own default where none is bound.
 class EventTable {
-public:
+  public:
     struct Binding {
         std::string handlerName;
         std::any handler;  // std::function<R(Object&, Args...)>
@@ -35,7 +35,7 @@ public:
     bool Handles(const std::string& event) const { return bindings_.contains(event); }
     std::size_t Size() const { return bindings_.size(); }
 
-private:
+  private:
     std::map<std::string, Binding> bindings_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QStringList>
-
 #include <cstdio>
 
 #include "Runtime.h"
@@ -29,7 +28,8 @@ std::vector<std::string> ArgumentsOf(const Ref<Array<Variant>>& values) {
 
 void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& values) {
     if (!file || !file->Exists()) {
-        Tell("cannot run a script: " + (file ? file->NativePath().string() + " is missing" : "no script file"));
+        Tell("cannot run a script: " +
+             (file ? file->NativePath().string() + " is missing" : "no script file"));
         return;
     }
     const std::vector<std::string> arguments = ArgumentsOf(values);

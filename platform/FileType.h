@@ -10,7 +10,7 @@ namespace platform {
 
 // A file type the application declares.
 class FileType : public Object {
-public:
+  public:
     std::string Name;
     std::string Extensions;
     std::string MacType;
@@ -22,7 +22,7 @@ public:
     // The conversion to text: registers the type with the framework, once, and yields its name.
     std::string ToString();
 
-private:
+  private:
     bool registered_ = false;
 };
 

@@ -12,14 +12,14 @@ class Sound;
 
 // A file or folder of the file system.
 class FolderItem : public Object {
-public:
+  public:
     explicit FolderItem(std::filesystem::path path);
 
     // The folder holding this item; nil for the root.
     Ref<FolderItem> Parent() const;
-    // The item of that name inside this folder; nil when there is none. A name is one path component: one that
-    // would lead elsewhere ("..", a slash) finds nothing. The flag is accepted for the program's calls; links are
-    // always followed.
+    // The item of that name inside this folder; nil when there is none. A name is one path component: one
+    // that would lead elsewhere ("..", a slash) finds nothing. The flag is accepted for the program's calls;
+    // links are always followed.
     Ref<FolderItem> Child(const std::string& name, bool resolveLinks = true) const;
 
     std::string Name() const { return path_.filename().string(); }
@@ -30,7 +30,7 @@ public:
     // Decodes the file as a sound; nil when it does not decode.
     Ref<Sound> OpenAsSound() const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -16,7 +16,7 @@ class Picture;
 
 // The drawing context of a picture, or of a window while it paints.
 class Graphics : public Object {
-public:
+  public:
     static constexpr double kOwnSize = -10000;
 
     explicit Graphics(std::weak_ptr<Picture> picture);
@@ -30,13 +30,13 @@ public:
     // Entry 0 of the array is not used; entries 1, 2, 3, 4 ... hold x1, y1, x2, y2 ...
     void FillPolygon(const Ref<Array<Integer>>& points);
     // Draws the source rectangle of the picture scaled into the destination rectangle, through the picture's
-    // mask where it has one. A width or height of kOwnSize stands for the picture's own. Raises the nil-object
-    // exception for a nil picture.
+    // mask where it has one. A width or height of kOwnSize stands for the picture's own. Raises the
+    // nil-object exception for a nil picture.
     void DrawPicture(const Ref<Picture>& picture, double x, double y, double width = kOwnSize,
                      double height = kOwnSize, double sourceX = 0, double sourceY = 0,
                      double sourceWidth = kOwnSize, double sourceHeight = kOwnSize);
 
-private:
+  private:
     template <class Draw>
     void Paint(Draw draw);
 

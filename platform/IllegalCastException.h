@@ -5,7 +5,7 @@
 namespace platform {
 
 class IllegalCastException : public RuntimeException {
-public:
+  public:
     explicit IllegalCastException(const std::string& message,
                                   std::source_location where = std::source_location::current())
         : RuntimeException(message, where) {}

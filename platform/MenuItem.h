@@ -8,10 +8,10 @@
 
 namespace platform {
 
-// A menu or a menu item: a plain object, so that menus can be built before the framework starts. A window that
-// shows a menu bar makes the Qt menus from these.
+// A menu or a menu item: a plain object, so that menus can be built before the framework starts. A window
+// that shows a menu bar makes the Qt menus from these.
 class MenuItem : public Object {
-public:
+  public:
     std::string Name;
     std::string Value;     // the item's text
     std::string Shortcut;  // "Cmd+Q" and the like; Cmd is the Control key here
@@ -24,7 +24,7 @@ public:
     void AddMenu(const Ref<MenuItem>& item);
     const std::vector<Ref<MenuItem>>& Children() const { return children_; }
 
-private:
+  private:
     std::vector<Ref<MenuItem>> children_;
 };
 

@@ -5,7 +5,7 @@
 namespace platform {
 
 class NilObjectException : public RuntimeException {
-public:
+  public:
     explicit NilObjectException(std::source_location where = std::source_location::current())
         : RuntimeException("a nil object was used", where) {}
 

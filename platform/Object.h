@@ -10,7 +10,7 @@ class PropertyTable;
 
 // The base of every platform and program class.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     // The properties a settings block may set on this class.
     virtual const PropertyTable& Properties() const;
 
-private:
+  private:
     const ClassInfo* class_ = nullptr;
 };
 

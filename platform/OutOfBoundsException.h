@@ -5,7 +5,7 @@
 namespace platform {
 
 class OutOfBoundsException : public RuntimeException {
-public:
+  public:
     explicit OutOfBoundsException(const std::string& message,
                                   std::source_location where = std::source_location::current())
         : RuntimeException(message, where) {}

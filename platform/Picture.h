@@ -14,11 +14,12 @@ namespace platform {
 class Graphics;
 class PictureData;
 
-// A picture of a width and a height in the screen's units, depth 32. On a high-resolution screen it holds scale
-// times as many pixels in each direction. A new picture is opaque white. A picture with a mask is drawn through
-// it: each mask pixel lets through as much of what lies below as its grey level says (white all, black none).
+// A picture of a width and a height in the screen's units, depth 32. On a high-resolution screen it holds
+// scale times as many pixels in each direction. A new picture is opaque white. A picture with a mask is drawn
+// through it: each mask pixel lets through as much of what lies below as its grey level says (white all,
+// black none).
 class Picture : public Object {
-public:
+  public:
     // Raises the out-of-bounds exception for a width or height outside 1 to 32767.
     Picture(Integer width, Integer height, Integer depth = 32);
     explicit Picture(std::unique_ptr<PictureData> data);
@@ -43,7 +44,7 @@ public:
     // What drawing this picture puts down: its pixels, through its mask where it has one.
     const QImage& _Drawable();
 
-private:
+  private:
     std::unique_ptr<PictureData> data_;
     Ref<platform::Graphics> graphics_;
     Ref<Picture> mask_;

@@ -16,10 +16,10 @@ enum class PropertyType { Integer, Boolean, Color, String };
 
 using PropertyValue = std::variant<Integer, bool, Color, std::string>;
 
-// The properties of a class that a settings block may set: name to type and setter. Names match without regard
-// to case, as the runtime's property names do.
+// The properties of a class that a settings block may set: name to type and setter. Names match without
+// regard to case, as the runtime's property names do.
 class PropertyTable {
-public:
+  public:
     struct Record {
         PropertyType type;
         std::function<void(Object&, const PropertyValue&)> set;
@@ -47,7 +47,7 @@ public:
 
     const Record* Find(const std::string& name) const;
 
-private:
+  private:
     template <class C, class V, class Setter>
     PropertyTable& Add(const std::string& name, PropertyType type, Setter setter) {
         records_[Key(name)] = Record{type, [setter](Object& target, const PropertyValue& value) {

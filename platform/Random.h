@@ -9,7 +9,7 @@ namespace platform {
 
 // A random source, seeded by the platform.
 class Random : public Object {
-public:
+  public:
     Random();
 
     // An integer from minimum to maximum, both included.
@@ -17,7 +17,7 @@ public:
     // A fraction from 0 up to 1, 1 excluded.
     double Number();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -1,7 +1,6 @@
 #include "Runtime.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -147,7 +146,8 @@ void _UnhandledException(std::exception_ptr exception) {
         _UnhandledException(runtimeException);
     } catch (const std::exception& other) {
         UnhandledReporter::Shared().Report("exception", other.what(), "the runtime");
-        if (RuntimeState::Shared().phase != RuntimeState::Phase::Running) RuntimeState::Shared().startupFailed = true;
+        if (RuntimeState::Shared().phase != RuntimeState::Phase::Running)
+            RuntimeState::Shared().startupFailed = true;
     }
 }
 

@@ -31,8 +31,8 @@ void _RuntimeInitExternalClasses();
 void _InitPluginEntrypoints();
 void _RuntimeRegisterAppObject(const Ref<Application>& app);
 Ref<Application> _GetAppObject();
-// Starts the framework: checks the display, makes the Qt application, raises the application object's Opening,
-// then calls the late start-up back.
+// Starts the framework: checks the display, makes the Qt application, raises the application object's
+// Opening, then calls the late start-up back.
 void _RunFrameworkInitialization(void (*lateStartup)());
 // The event loop; returns when the application has quit.
 void _RuntimeRun();
@@ -43,8 +43,8 @@ std::int32_t RuntimeExit();
 void _UnhandledException(const RuntimeException& exception);
 void _UnhandledException(std::exception_ptr exception);
 
-// The quit request: asks the application object whether to cancel, raises its Closing, then ends the event loop
-// with the code. A request made while one is under way changes nothing.
+// The quit request: asks the application object whether to cancel, raises its Closing, then ends the event
+// loop with the code. A request made while one is under way changes nothing.
 void Quit(Integer exitCode = 0);
 
 // What the runtime knows of the running program.

@@ -9,7 +9,7 @@ namespace platform {
 // The root of the exceptions the program can meet. It records the activity that was running when it arose
 // (a start-up step, an event handler, a timer action) and the source line that raised it.
 class RuntimeException : public std::runtime_error {
-public:
+  public:
     explicit RuntimeException(const std::string& message,
                               std::source_location where = std::source_location::current());
 
@@ -18,7 +18,7 @@ public:
     const std::string& Activity() const { return activity_; }
     std::string Where() const;
 
-private:
+  private:
     std::string message_;
     std::string activity_;
     std::string file_;

@@ -8,13 +8,13 @@ namespace platform {
 
 // A screen, in the logical units Qt reports. Its size is read at every call.
 class Screen : public Object {
-public:
+  public:
     explicit Screen(Integer index) : index_(index) {}
 
     Integer Width() const;
     Integer Height() const;
 
-private:
+  private:
     Integer index_;
 };
 

@@ -45,7 +45,7 @@ void SettingsBlock::LittleEndian(std::uint64_t value, int byteCount) {
 namespace {
 
 class BlockReader {
-public:
+  public:
     explicit BlockReader(std::string_view block) : block_(block) {}
 
     bool AtEnd() const { return position_ == block_.size(); }
@@ -82,7 +82,7 @@ public:
         throw UnsupportedFormatException("settings block: " + what);
     }
 
-private:
+  private:
     static std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
     std::uint64_t LittleEndian(std::size_t byteCount, const std::string& name) {
@@ -114,7 +114,8 @@ void _SetProperties(Object& target, std::string_view block) {
         std::string name = reader.Name();
         const PropertyTable::Record* record = target.Properties().Find(name);
         if (!record) {
-            reader.Fail("record " + std::to_string(reader.RecordNumber()) + " names an unknown property " + name);
+            reader.Fail("record " + std::to_string(reader.RecordNumber()) + " names an unknown property " +
+                        name);
         }
         record->set(target, reader.Value(record->type, name));
     }

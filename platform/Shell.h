@@ -9,7 +9,7 @@ namespace platform {
 
 // Runs command lines through the shell plug-in bound at start-up.
 class Shell : public Object {
-public:
+  public:
     // Raises a runtime exception when the plug-in was not bound.
     Shell();
 
@@ -20,7 +20,7 @@ public:
     const std::string& Result() const { return result_; }
     Integer ExitCode() const { return exitCode_; }
 
-private:
+  private:
     std::string result_;
     Integer exitCode_ = 0;
 };

@@ -8,7 +8,7 @@ namespace platform {
 
 // A sound decoded when it was opened (FolderItem::OpenAsSound).
 class Sound : public Object {
-public:
+  public:
     Sound(void* chunk, std::string fileName);
     ~Sound() override;
 
@@ -17,7 +17,7 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
-private:
+  private:
     void* chunk_;
     std::string fileName_;
 };

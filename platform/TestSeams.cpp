@@ -1,7 +1,6 @@
 #include "TestSeams.h"
 
 #include <QApplication>
-
 #include <memory>
 
 #include "Window.h"
@@ -24,7 +23,9 @@ void ScriptRandom(std::vector<double> draws) {
     TestHooks::Shared().randomScript.assign(draws.begin(), draws.end());
 }
 
-void ScriptRnd(std::vector<double> draws) { TestHooks::Shared().rndScript.assign(draws.begin(), draws.end()); }
+void ScriptRnd(std::vector<double> draws) {
+    TestHooks::Shared().rndScript.assign(draws.begin(), draws.end());
+}
 
 std::size_t RandomDrawsLeft() { return TestHooks::Shared().randomScript.size(); }
 

@@ -18,8 +18,8 @@ namespace platform::seams {
 // The file the platform takes for the program's executable (and so for its bundle).
 void SetExecutablePath(const std::string& path);
 
-// Scripted draws: while a script holds numbers, Random.InRange, Random.Number and Rnd take the next one instead
-// of drawing (InRange checks that it lies in its bounds).
+// Scripted draws: while a script holds numbers, Random.InRange, Random.Number and Rnd take the next one
+// instead of drawing (InRange checks that it lies in its bounds).
 void ScriptRandom(std::vector<double> draws);
 void ScriptRnd(std::vector<double> draws);
 std::size_t RandomDrawsLeft();
@@ -42,7 +42,8 @@ int PictureOpens(const std::string& name);
 // Observes what the program asks the platform to do that a test cannot see otherwise.
 struct Recorder {
     std::function<void(const std::string& soundFile)> soundPlayed = {};
-    std::function<void(const std::string& scriptFile, const std::vector<std::string>& arguments)> scriptRun = {};
+    std::function<void(const std::string& scriptFile, const std::vector<std::string>& arguments)> scriptRun =
+        {};
     std::function<void(Integer exitCode)> quitRequested = {};
     // Every entry of the array that FillPolygon was given, entry 0 included.
     std::function<void(const std::vector<Integer>& points)> polygonFilled = {};

@@ -11,10 +11,10 @@ namespace platform {
 
 class TimerEngine;
 
-// A timer on the main thread's event loop. RunMode 0 is off, 1 fires once, 2 repeats; Period is in milliseconds,
-// 0 firing at the next pass of the loop. Setting either restarts the countdown.
+// A timer on the main thread's event loop. RunMode 0 is off, 1 fires once, 2 repeats; Period is in
+// milliseconds, 0 firing at the next pass of the loop. Setting either restarts the countdown.
 class Timer : public Object {
-public:
+  public:
     Timer();
     ~Timer() override;
 
@@ -31,7 +31,7 @@ public:
     // Fires as the event loop would: the Action handlers run under the framework's exception handling.
     void _Fire();
 
-private:
+  private:
     void Restart();
 
     std::unique_ptr<TimerEngine> engine_;

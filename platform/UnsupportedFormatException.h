@@ -6,7 +6,7 @@ namespace platform {
 
 // Raised for data the platform cannot read, such as a malformed settings block.
 class UnsupportedFormatException : public RuntimeException {
-public:
+  public:
     explicit UnsupportedFormatException(const std::string& message,
                                         std::source_location where = std::source_location::current())
         : RuntimeException(message, where) {}

@@ -9,7 +9,7 @@ namespace platform {
 
 // A value handed to a script: an Integer or a String.
 class Variant {
-public:
+  public:
     Variant() = default;
     Variant(Integer value) : value_(value) {}
     Variant(int value) : value_(static_cast<Integer>(value)) {}
@@ -22,7 +22,7 @@ public:
 
     bool operator==(const Variant&) const = default;
 
-private:
+  private:
     std::variant<std::string, Integer> value_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QScreen>
-
 #include <map>
 
 #include "Cast.h"
@@ -121,7 +120,8 @@ Ref<Object> Window::_ControlByName(const std::string& name) const {
 void Window::SetMenuBar(Ref<platform::MenuBar> bar) {
     menuBar_ = std::move(bar);
     if (widget_ && widget_->isVisible()) {
-        menuView_ = menuBar_ ? std::make_unique<MenuBarView>(*this, *widget_, menuBar_, menuBarVisible_) : nullptr;
+        menuView_ =
+            menuBar_ ? std::make_unique<MenuBarView>(*this, *widget_, menuBar_, menuBarVisible_) : nullptr;
     }
 }
 

@@ -22,7 +22,7 @@ class WindowWidget;
 // AddMenuHandlers while Constructor runs, then Open once the window is shown, then Close, MouseDown (a True
 // answer has the press's MouseUp delivered), MouseUp, MouseMove, Activate, Moved, Paint and EnableMenuItems.
 class Window : public Object {
-public:
+  public:
     Window();
     ~Window() override;
 
@@ -102,7 +102,7 @@ public:
 
     WindowWidget* _Widget() const { return widget_.get(); }
 
-private:
+  private:
     void EnsureWidget();
     void ApplyGeometry();
     void ApplyFlags();

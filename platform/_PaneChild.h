@@ -9,7 +9,7 @@ class Window;
 
 // The control interface by which a window keeps a control's window and index.
 class _PaneChild {
-public:
+  public:
     virtual ~_PaneChild() = default;
 
     virtual void _SetWindow(const Ref<platform::Window>& window) = 0;

@@ -3,8 +3,8 @@
 #include "resources/PictureAccessor.h"
 #include "resources/SoundAccessor.h"
 
-// KumoOverlay's own resources: the spider in eight headings of two frames (heading h: frames 2h and 2h + 1), the
-// web drawn over the capture, and its scream.
+// KumoOverlay's own resources: the spider in eight headings of two frames (heading h: frames 2h and 2h + 1),
+// the web drawn over the capture, and its scream.
 namespace prank {
 
 inline Ref<Picture> Kumo0() { return PictureAccessor<"Kumo0">(); }

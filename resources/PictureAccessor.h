@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/FixedName.h"
 #include "app/Platform.h"
 #include "platform/Picture.h"
-#include "app/FixedName.h"
 
 namespace prank {
 

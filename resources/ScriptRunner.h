@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/App.h"
+#include "app/FixedName.h"
 #include "app/Platform.h"
 #include "platform/Array.h"
 #include "platform/ExecuteAppleScript.h"
 #include "platform/FolderItem.h"
 #include "platform/Variant.h"
-#include "app/FixedName.h"
 
 namespace prank {
 

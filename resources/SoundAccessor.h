@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/FixedName.h"
 #include "app/Platform.h"
 #include "platform/FolderItem.h"
 #include "platform/Sound.h"
-#include "app/FixedName.h"
 
 namespace prank {
 

@@ -3,8 +3,8 @@
 #include "resources/PictureAccessor.h"
 #include "resources/SoundAccessor.h"
 
-// CockOverlay's own resources: the cockroach in eight headings of two frames (heading h: frames 2h and 2h + 1)
-// and its scream.
+// CockOverlay's own resources: the cockroach in eight headings of two frames (heading h: frames 2h and 2h +
+// 1) and its scream.
 namespace prank {
 
 inline Ref<Picture> Cock0() { return PictureAccessor<"Cock0">(); }

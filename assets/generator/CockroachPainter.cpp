@@ -39,9 +39,7 @@ const QPointF kHead(0, -33);
 const QPointF kPronotum(0, -21);
 constexpr qreal kPronotumRx = 15, kPronotumRy = 9.8;
 
-QColor shade(int r, int g, int b, int a = 255) {
-    return QColor(r, g, b, a);
-}
+QColor shade(int r, int g, int b, int a = 255) { return QColor(r, g, b, a); }
 
 QPainterPath rightWing() {
     QPainterPath wing;
@@ -54,9 +52,7 @@ QPainterPath rightWing() {
     return wing;
 }
 
-QPainterPath mirrored(const QPainterPath& path) {
-    return QTransform::fromScale(-1, 1).map(path);
-}
+QPainterPath mirrored(const QPainterPath& path) { return QTransform::fromScale(-1, 1).map(path); }
 
 QLinearGradient wingGradient(qreal side) {
     QLinearGradient gradient(0, 0, 16 * side, 0);

@@ -18,9 +18,7 @@ double Random::uniform() {
     return static_cast<double>(next() >> 11) * kScale;
 }
 
-double Random::uniform(double low, double high) {
-    return low + (high - low) * uniform();
-}
+double Random::uniform(double low, double high) { return low + (high - low) * uniform(); }
 
 double Random::normal() {
     const double u1 = 1.0 - uniform();  // (0, 1], keeps log finite
@@ -33,6 +31,4 @@ int Random::integer(int low, int high) {
     return low + static_cast<int>(next() % span);
 }
 
-bool Random::chance(double probability) {
-    return uniform() < probability;
-}
+bool Random::chance(double probability) { return uniform() < probability; }

@@ -50,9 +50,7 @@ struct Eye {
 const std::array<Eye, 4> kEyes{
     {{{1.6, -18.3}, 1.2}, {{4.0, -17.6}, 0.85}, {{2.0, -16.0}, 0.8}, {{4.6, -15.3}, 0.8}}};
 
-QColor shade(int r, int g, int b, int a = 255) {
-    return QColor(r, g, b, a);
-}
+QColor shade(int r, int g, int b, int a = 255) { return QColor(r, g, b, a); }
 
 QRadialGradient bodyGradient(QPointF centre, qreal radius, QColor light, QColor mid, QColor dark) {
     QRadialGradient gradient(centre, radius);

@@ -7,7 +7,7 @@ namespace platform {
 // The one audio output of the process, opened when the first sound is. With no sound device it runs on SDL's
 // dummy driver: sounds still open, and playing says once that nothing is heard.
 class AudioDevice {
-public:
+  public:
     static AudioDevice& Shared();
 
     // A decoded chunk of the file, or nullptr when it does not decode.
@@ -19,7 +19,7 @@ public:
 
     bool Silent() const { return silent_; }
 
-private:
+  private:
     bool Open();
     bool OpenOn(const char* driver);
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-
 #include <optional>
 
 #include "../QuitMenuItem.h"

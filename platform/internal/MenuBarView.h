@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMenuBar>
-
 #include <memory>
 #include <vector>
 
@@ -11,20 +10,20 @@ namespace platform {
 
 class Window;
 
-// The Qt menus of a window's menu bar. Every item with a shortcut is also an action of the window itself, so that
-// its shortcut acts while the bar is hidden. The items' states are refreshed before a menu opens and before a
-// shortcut is dispatched.
+// The Qt menus of a window's menu bar. Every item with a shortcut is also an action of the window itself, so
+// that its shortcut acts while the bar is hidden. The items' states are refreshed before a menu opens and
+// before a shortcut is dispatched.
 class MenuBarView {
-public:
+  public:
     MenuBarView(Window& window, QWidget& widget, const Ref<MenuBar>& bar, bool visible);
     ~MenuBarView();
 
     void Refresh();
-    // Calls the window's bound handler of the item when it is enabled; the Quit kind then quits unless the handler
-    // answered True.
+    // Calls the window's bound handler of the item when it is enabled; the Quit kind then quits unless the
+    // handler answered True.
     void Choose(const Ref<MenuItem>& item);
 
-private:
+  private:
     void AddMenu(const Ref<MenuItem>& menu);
     void AddItems(QMenu& menu, const Ref<MenuItem>& parent);
     void ResetStates(const Ref<MenuItem>& item);

@@ -13,12 +13,10 @@ inline std::uint32_t Scale255(std::uint32_t c, std::uint32_t a) {
 }
 
 // A mask pixel counts by its grey level.
-inline std::uint32_t GreyLevel(QRgb m) {
-    return (299 * qRed(m) + 587 * qGreen(m) + 114 * qBlue(m)) / 1000;
-}
+inline std::uint32_t GreyLevel(QRgb m) { return (299 * qRed(m) + 587 * qGreen(m) + 114 * qBlue(m)) / 1000; }
 
-// Every channel, alpha included, scaled by what the mask lets the picture show: premultiplied output. An opaque
-// (RGB32) source has 0xFF in its alpha byte, so the same line serves both formats.
+// Every channel, alpha included, scaled by what the mask lets the picture show: premultiplied output. An
+// opaque (RGB32) source has 0xFF in its alpha byte, so the same line serves both formats.
 void ComposeLine(const QRgb* source, const QRgb* mask, QRgb* out, int count) {
     for (int x = 0; x < count; ++x) {
         const std::uint32_t shown = 255 - GreyLevel(mask[x]);
@@ -41,7 +39,8 @@ std::unique_ptr<PictureData> PictureData::Filled(int pixelWidth, int pixelHeight
 }
 
 std::unique_ptr<PictureData> PictureData::FromImage(QImage image, qreal scale) {
-    const QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format fast =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != fast) image = image.convertToFormat(fast);
     return std::make_unique<PictureData>(std::move(image), scale);
 }
@@ -68,12 +67,14 @@ const QImage& PictureData::Drawable(PictureData* mask) {
 }
 
 void PictureData::Compose(const QImage& mask, const QRect& pixels) {
-    const QImage source = image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32_Premultiplied
-                              ? image_
-                              : image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage maskPixels = mask.format() == QImage::Format_RGB32 || mask.format() == QImage::Format_ARGB32_Premultiplied
-                                  ? mask
-                                  : mask.convertToFormat(QImage::Format_RGB32);
+    const QImage source =
+        image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32_Premultiplied
+            ? image_
+            : image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage maskPixels =
+        mask.format() == QImage::Format_RGB32 || mask.format() == QImage::Format_ARGB32_Premultiplied
+            ? mask
+            : mask.convertToFormat(QImage::Format_RGB32);
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const auto* s = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + pixels.left();
         const auto* m = reinterpret_cast<const QRgb*>(maskPixels.constScanLine(y)) + pixels.left();

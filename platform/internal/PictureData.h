@@ -8,7 +8,7 @@ namespace platform {
 // The pixels of a Picture, and what the picture looks like through its mask, kept up to date where either was
 // drawn into so that drawing a masked picture is one premultiplied blend.
 class PictureData {
-public:
+  public:
     PictureData(QImage image, qreal scale);
 
     // A new opaque picture of that many pixels, filled with the colour.
@@ -29,7 +29,7 @@ public:
     const QImage& Drawable(PictureData* mask);
     void ForgetMaskedView() { masked_ = QImage(); }
 
-private:
+  private:
     void Compose(const QImage& mask, const QRect& pixels);
 
     QImage image_;

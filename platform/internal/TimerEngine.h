@@ -6,7 +6,7 @@ namespace platform {
 
 // The Qt timer behind a Timer.
 class TimerEngine {
-public:
+  public:
     template <class Fire>
     explicit TimerEngine(Fire fire) {
         timer_.setTimerType(Qt::PreciseTimer);
@@ -20,7 +20,7 @@ public:
     void Stop() { timer_.stop(); }
     bool Active() const { return timer_.isActive(); }
 
-private:
+  private:
     QTimer timer_;
 };
 

@@ -10,7 +10,7 @@ class RuntimeException;
 // Writes one line on stderr for an exception that no handler caught. A repeat of the same exception from the
 // same place is counted instead, and the counts are told once when the run ends.
 class UnhandledReporter {
-public:
+  public:
     static UnhandledReporter& Shared();
 
     void Report(const RuntimeException& exception);
@@ -18,7 +18,7 @@ public:
     void TellRepeats();
     void Clear() { seen_.clear(); }
 
-private:
+  private:
     std::map<std::string, int> seen_;
 };
 

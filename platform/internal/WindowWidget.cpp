@@ -44,7 +44,8 @@ void WindowWidget::PaintBackground(QPainter& painter) {
         return;
     }
     const Color c = owner_.BackgroundColor();
-    painter.fillRect(rect(), owner_.HasBackgroundColor() ? QColor(c.red, c.green, c.blue) : palette().window().color());
+    painter.fillRect(
+        rect(), owner_.HasBackgroundColor() ? QColor(c.red, c.green, c.blue) : palette().window().color());
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
@@ -66,7 +67,8 @@ void WindowWidget::Press(QMouseEvent* event) {
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) { Press(event); }
 
-// Qt delivers the second press of a quick pair as a double click; the window sees it as a press like any other.
+// Qt delivers the second press of a quick pair as a double click; the window sees it as a press like any
+// other.
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,10 +8,10 @@ class Window;
 
 // The Qt side of a Window: shows its backdrop and turns Qt's events into the window's events.
 class WindowWidget : public QWidget {
-public:
+  public:
     explicit WindowWidget(Window& owner);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -22,7 +22,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-private:
+  private:
     void Press(QMouseEvent* event);
     void PaintBackground(QPainter& painter);
     Window& owner_;

@@ -36,15 +36,16 @@ pid_t Spawn(const char* command, int outputFd) {
     posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command), nullptr};
+    char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command),
+                          nullptr};
     pid_t pid = -1;
     int failed = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
 }
 
-// A command may leave a background process holding the output pipe open (a clipboard server does), so the wait
-// ends when the shell exits, not at the pipe's end.
+// A command may leave a background process holding the output pipe open (a clipboard server does), so the
+// wait ends when the shell exits, not at the pipe's end.
 int CollectUntilExit(pid_t pid, int readFd, std::string& output) {
     int status = 0;
     bool open = true;

@@ -12,9 +12,7 @@ const QColor kLight(210, 210, 210), kDark(170, 170, 170), kText(20, 20, 20);
 // White threads show on a dark screen-like ground.
 const QColor kOverlayGround(40, 48, 58);
 
-int rowHeight() {
-    return kLabelHeight + kCell + kGap;
-}
+int rowHeight() { return kLabelHeight + kCell + kGap; }
 
 }  // namespace
 

@@ -12,9 +12,7 @@ constexpr qsizetype kId3Header = 10, kId3v1Size = 128;
 constexpr std::array<int, 16> kKbps{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
 constexpr std::array<int, 4> kRates{44100, 48000, 32000, 0};
 
-std::uint8_t byteAt(const QByteArray& data, qsizetype at) {
-    return static_cast<std::uint8_t>(data[at]);
-}
+std::uint8_t byteAt(const QByteArray& data, qsizetype at) { return static_cast<std::uint8_t>(data[at]); }
 
 qsizetype skipId3v2(const QByteArray& data) {
     if (!data.startsWith("ID3") || data.size() < kId3Header) return 0;
@@ -61,6 +59,4 @@ Mp3Frames Mp3Frames::read(const QString& path) {
     return result;
 }
 
-double Mp3Frames::seconds() const {
-    return rate > 0 ? double(frames) * kSamplesPerFrame / rate : 0;
-}
+double Mp3Frames::seconds() const { return rate > 0 ? double(frames) * kSamplesPerFrame / rate : 0; }

@@ -23,9 +23,7 @@ struct SpriteSet {
 };
 const SpriteSet kSets[] = {{"Kumo"}, {"Cock"}};
 
-QString picture(const QString& name) {
-    return QString(ASSETS_DIR "/pictures/") + name;
-}
+QString picture(const QString& name) { return QString(ASSETS_DIR "/pictures/") + name; }
 
 QImage frame(const SpriteSet& set, int index) {
     return QImage(picture(QString("%1%2.png").arg(set.prefix).arg(index)));
@@ -47,9 +45,7 @@ void ensureGuiApplication() {
     static QGuiApplication app(argc, argv);
 }
 
-int alphaAt(const QImage& image, int x, int y) {
-    return qAlpha(image.pixel(x, y));
-}
+int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
 
 bool inBorder(int x, int y) {
     return x < kBorder || y < kBorder || x >= kSpriteSize - kBorder || y >= kSpriteSize - kBorder;

@@ -28,9 +28,7 @@ ScriptSandbox::ScriptSandbox() {
     for (const QString& folder : {kBin, kLogs, kWork, kTemp}) root.mkpath(folder);
 }
 
-QString ScriptSandbox::dirOf(const QString& name) const {
-    return root_.filePath(name);
-}
+QString ScriptSandbox::dirOf(const QString& name) const { return root_.filePath(name); }
 
 void ScriptSandbox::addTool(const QString& name, const QString& body) {
     QFile tool(dirOf(kBin) + "/" + name);
@@ -79,9 +77,7 @@ std::vector<QStringList> ScriptSandbox::calls(const QString& tool) const {
     return result;
 }
 
-QString ScriptSandbox::workFile(const QString& name) const {
-    return dirOf(kWork) + "/" + name;
-}
+QString ScriptSandbox::workFile(const QString& name) const { return dirOf(kWork) + "/" + name; }
 
 QStringList ScriptSandbox::leftInTemp() const {
     return QDir(dirOf(kTemp)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

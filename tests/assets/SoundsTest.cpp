@@ -12,9 +12,7 @@ namespace {
 constexpr double kRate = 44100;
 constexpr int kMinPeak = 8000;  // of 32767: clearly audible, not a near-silent file
 
-QString sound(const char* name) {
-    return QString(ASSETS_DIR "/sounds/") + name;
-}
+QString sound(const char* name) { return QString(ASSETS_DIR "/sounds/") + name; }
 
 struct PcmCase {
     const char* file;

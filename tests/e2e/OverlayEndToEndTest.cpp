@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -30,7 +29,7 @@ QImage CaptureWithWeb(const QImage& capture) {
 }
 
 class OverlayEndToEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display = std::make_unique<XvfbDisplay>(kWidth, kHeight);
         known = KnownPicture(kWidth, kHeight);
@@ -56,8 +55,8 @@ protected:
     }
 
     ProcessResult Click(int x, int y, int repeat = 1) {
-        return display->Client({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
-                                "--repeat", std::to_string(repeat), "--delay", "40", "1"});
+        return display->Client({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y),
+                                "click", "--repeat", std::to_string(repeat), "--delay", "40", "1"});
     }
 
     std::unique_ptr<XvfbDisplay> display;
@@ -76,9 +75,9 @@ TEST_F(OverlayEndToEnd, TheWindowCoversTheScreenWithTheCaptureAndTheWeb) {
 
     const QImage shot = ScreenOnceOverlaid();
     const Difference fromExpected = Compare(shot, CaptureWithWeb(known));
-    EXPECT_LE(fromExpected.count, kCreatureArea) << "only the creatures may differ; box " << fromExpected.box.x()
-                                                 << "," << fromExpected.box.y() << " " << fromExpected.box.width()
-                                                 << "x" << fromExpected.box.height();
+    EXPECT_LE(fromExpected.count, kCreatureArea)
+        << "only the creatures may differ; box " << fromExpected.box.x() << "," << fromExpected.box.y() << " "
+        << fromExpected.box.width() << "x" << fromExpected.box.height();
 }
 
 TEST_F(OverlayEndToEnd, TheCreaturesMoveOverTheScreen) {
@@ -163,7 +162,8 @@ TEST_F(OverlayEndToEnd, TheFirstScreamComesAboutSevenSecondsIn) {
     const std::string audio = MakeTempDir("audio") + "/out.raw";
     const auto start = std::chrono::steady_clock::now();
     Start(KumoBundle(), {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
-    const bool heard = WaitUntil([&] { return ReadFile(audio).find_first_not_of('\0') != std::string::npos; }, 12s);
+    const bool heard =
+        WaitUntil([&] { return ReadFile(audio).find_first_not_of('\0') != std::string::npos; }, 12s);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("the first scream was heard %.2f s after start\n", seconds);
     ASSERT_TRUE(heard);
@@ -176,14 +176,19 @@ TEST_F(OverlayEndToEnd, AfterTheRunTheClipboardStillHoldsTheScreenUntilAnotherPr
     Click(600, 400, 2);
     ASSERT_EQ(run->Finish(3s).status, 0);
 
-    ProcessResult png = display->Client({"/usr/bin/xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
+    ProcessResult png =
+        display->Client({"/usr/bin/xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
     ASSERT_EQ(png.status, 0) << png.err;
     const QImage onClipboard = QImage::fromData(QByteArray::fromStdString(png.out));
     EXPECT_EQ(Compare(onClipboard, known).count, 0);
 
-    Process taker({"/usr/bin/xclip", "-selection", "clipboard", "-i", "-loops", "1", "/dev/null"}, display->Environment());
+    Process taker({"/usr/bin/xclip", "-selection", "clipboard", "-i", "-loops", "1", "/dev/null"},
+                  display->Environment());
     EXPECT_TRUE(WaitUntil(
-        [&] { return RunCommand({"/usr/bin/pgrep", "-f", ToolsBin() + "/screencapture"}).status != 0; }, 5s))
+        [&] {
+            return RunCommand({"/usr/bin/pgrep", "-f", ToolsBin() + "/screencapture"}).status != 0;
+        },
+        5s))
         << "the clipboard's background owner is still running";
 }
 
@@ -197,8 +202,13 @@ TEST_F(OverlayEndToEnd, WithoutTheCaptureCommandStartupEndsWithOneLineAndStatusO
 }
 
 TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {
-    Process owner({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", "/dev/null"}, display->Environment());
-    WaitUntil([&] { return display->Client({"/usr/bin/xclip", "-selection", "clipboard", "-o"}, 2s).status == 0; }, 5s);
+    Process owner({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", "/dev/null"},
+                  display->Environment());
+    WaitUntil(
+        [&] {
+            return display->Client({"/usr/bin/xclip", "-selection", "clipboard", "-o"}, 2s).status == 0;
+        },
+        5s);
     owner.Signal(SIGSTOP);
     const auto start = std::chrono::steady_clock::now();
     OverlayRun bare(*display, KumoBundle(), {{"PATH", "/usr/bin:/bin"}});

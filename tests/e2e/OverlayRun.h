@@ -18,7 +18,7 @@ std::string ExecutableOf(const std::string& bundle);
 
 // One run of a bundle's program on a test display, with the build's tools first on PATH.
 class OverlayRun {
-public:
+  public:
     OverlayRun(const XvfbDisplay& display, const std::string& bundle, Process::Environment extra = {});
 
     Process& Program() { return *process_; }
@@ -26,7 +26,7 @@ public:
     std::optional<std::string> WaitForWindow(std::chrono::milliseconds deadline = std::chrono::seconds(10));
     ProcessResult Finish(std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
-private:
+  private:
     const XvfbDisplay& display_;
     std::unique_ptr<Process> process_;
 };

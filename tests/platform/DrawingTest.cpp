@@ -21,7 +21,8 @@ Ref<Picture> Quarters() {
     const struct {
         int x, y;
         Color colour;
-    } quarters[] = {{0, 0, RGB(255, 0, 0)}, {20, 0, RGB(0, 255, 0)}, {0, 15, RGB(0, 0, 255)}, {20, 15, RGB(255, 255, 0)}};
+    } quarters[] = {
+        {0, 0, RGB(255, 0, 0)}, {20, 0, RGB(0, 255, 0)}, {0, 15, RGB(0, 0, 255)}, {20, 15, RGB(255, 255, 0)}};
     for (const auto& q : quarters) {
         g.SetForeColor(q.colour);
         g.FillRect(q.x, q.y, 20, 15);
@@ -29,7 +30,8 @@ Ref<Picture> Quarters() {
     return picture;
 }
 
-constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00, kWhite = 0xFFFFFFFF;
+constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00,
+               kWhite = 0xFFFFFFFF;
 
 TEST(DrawingTest, DrawPicturePlacesScalesCutsAndPicksAsTold) {
     struct Point {
@@ -42,15 +44,61 @@ TEST(DrawingTest, DrawPicturePlacesScalesCutsAndPicksAsTold) {
         std::vector<Point> points;
     };
     const Case cases[] = {
-        {"own size from the corner", 0, 0, kOwn, kOwn, 0, 0, kOwn, kOwn,
-         {{0, 0, kRed}, {39, 0, kGreen}, {0, 29, kBlue}, {39, 29, kYellow}, {40, 0, kWhite}, {0, 30, kWhite}}},
-        {"cut at the right and bottom edges", 80, 60, kOwn, kOwn, 0, 0, kOwn, kOwn,
+        {"own size from the corner",
+         0,
+         0,
+         kOwn,
+         kOwn,
+         0,
+         0,
+         kOwn,
+         kOwn,
+         {{0, 0, kRed},
+          {39, 0, kGreen},
+          {0, 29, kBlue},
+          {39, 29, kYellow},
+          {40, 0, kWhite},
+          {0, 30, kWhite}}},
+        {"cut at the right and bottom edges",
+         80,
+         60,
+         kOwn,
+         kOwn,
+         0,
+         0,
+         kOwn,
+         kOwn,
          {{80, 60, kRed}, {99, 79, kBlue}, {99, 74, kRed}, {79, 59, kWhite}}},
-        {"scaled into the destination", 0, 0, 80, 60, 0, 0, kOwn, kOwn,
+        {"scaled into the destination",
+         0,
+         0,
+         80,
+         60,
+         0,
+         0,
+         kOwn,
+         kOwn,
          {{5, 5, kRed}, {75, 5, kGreen}, {5, 55, kBlue}, {75, 55, kYellow}, {85, 5, kWhite}}},
-        {"at a negative position", -30, -20, kOwn, kOwn, 0, 0, kOwn, kOwn,
+        {"at a negative position",
+         -30,
+         -20,
+         kOwn,
+         kOwn,
+         0,
+         0,
+         kOwn,
+         kOwn,
          {{0, 0, kYellow}, {9, 9, kYellow}, {10, 0, kWhite}}},
-        {"a source sub-rectangle", 0, 0, 10, 10, 25, 20, 10, 10, {{0, 0, kYellow}, {9, 9, kYellow}, {10, 10, kWhite}}},
+        {"a source sub-rectangle",
+         0,
+         0,
+         10,
+         10,
+         25,
+         20,
+         10,
+         10,
+         {{0, 0, kYellow}, {9, 9, kYellow}, {10, 10, kWhite}}},
     };
     Ref<Picture> source = Quarters();
     for (const Case& c : cases) {
@@ -101,8 +149,8 @@ TEST(DrawingTest, FillPolygonSkipsEntryZeroAndTakesPairsFromEntryOne) {
     EXPECT_EQ(PixelAt(*picture, 15, 15), kWhite);
 }
 
-// A picture at scale 2 holds twice the pixels of its size in each direction; drawn at its own size into another
-// at scale 2 it is copied pixel for pixel, and a picture at scale 1 is doubled.
+// A picture at scale 2 holds twice the pixels of its size in each direction; drawn at its own size into
+// another at scale 2 it is copied pixel for pixel, and a picture at scale 1 is doubled.
 TEST(DrawingTest, SizesAreInTheScreensUnitsWhateverThePicturesScale) {
     QImage sharp(8, 6, QImage::Format_RGB32);
     for (int y = 0; y < 6; ++y) {
@@ -121,7 +169,8 @@ TEST(DrawingTest, SizesAreInTheScreensUnitsWhateverThePicturesScale) {
     EXPECT_EQ(PixelAt(*large, 79, 59), kYellow) << "40 by 30 units cover 80 by 60 pixels";
 }
 
-// out = picture × (255 − m) / 255 + below × m / 255, m the mask pixel's grey level (299 R + 587 G + 114 B) / 1000.
+// out = picture × (255 − m) / 255 + below × m / 255, m the mask pixel's grey level (299 R + 587 G + 114 B) /
+// 1000.
 TEST(DrawingTest, APictureDrawsThroughItsMaskByTheGreyLevelOfEachMaskPixel) {
     const QRgb below = qRgb(200, 100, 0);
     const QRgb glass = qRgb(0, 25, 200);
@@ -169,7 +218,8 @@ TEST(DrawingTest, WhatIsDrawnIntoAMaskShowsAtTheNextDraw) {
     picture->Mask(true)->Graphics()->SetForeColor(RGB(0, 0, 0));
     picture->Mask(true)->Graphics()->FillRect(10, 10, 5, 5);
     destination->Graphics()->DrawPicture(picture, 0, 0);
-    EXPECT_EQ(PixelAt(*destination, 12, 12), 0xFF000000u) << "the black patch drawn into the mask shows the picture";
+    EXPECT_EQ(PixelAt(*destination, 12, 12), 0xFF000000u)
+        << "the black patch drawn into the mask shows the picture";
     EXPECT_EQ(PixelAt(*destination, 5, 5), kWhite);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // An application object that records its events and can be told to fail or to refuse quitting.
 class ScriptedApp : public Application {
-public:
+  public:
     int openings = 0;
     int closings = 0;
     int cancelQuestions = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         seams::ResetRuntime();
         seams::StartFramework();

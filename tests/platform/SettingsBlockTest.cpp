@@ -10,7 +10,7 @@ namespace {
 
 // An object with one property of each type, recording what the block set, in order.
 class Settable : public Object {
-public:
+  public:
     std::vector<std::string> applied;
     Integer count = 0;
     bool flag = false;
@@ -36,10 +36,15 @@ public:
 };
 
 TEST(SettingsBlockTest, RecordsAreNameBlankValueBackToBackInTheFormOfTheirType) {
-    const std::string block =
-        SettingsBlock().Integer("Count", -2).Boolean("Flag", true).Color("Colour", RGB(1, 2, 3, 4)).String("Text", "hé").Bytes();
+    const std::string block = SettingsBlock()
+                                  .Integer("Count", -2)
+                                  .Boolean("Flag", true)
+                                  .Color("Colour", RGB(1, 2, 3, 4))
+                                  .String("Text", "hé")
+                                  .Bytes();
     EXPECT_EQ(block, std::string("Count \xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 14) + std::string("Flag \x01", 6) +
-                         std::string("Colour \x01\x02\x03\x04", 11) + std::string("Text \x03\x00\x00\x00h\xC3\xA9", 12));
+                         std::string("Colour \x01\x02\x03\x04", 11) +
+                         std::string("Text \x03\x00\x00\x00h\xC3\xA9", 12));
     Settable target;
     _SetProperties(target, block);
     EXPECT_EQ(target.count, -2);
@@ -62,9 +67,15 @@ TEST(SettingsBlockTest, ABadRecordRaisesAnExceptionNamingItAndNothingAfterItIsAp
         std::string block;
         const char* named;
     } cases[] = {
-        {"an unknown name", good + SettingsBlock().Integer("Size", 2).Integer("Count", 3).Bytes(), "record 2 names an unknown property Size"},
-        {"a value cut short", good + std::string("Count \x01\x02", 8), "record 2 (Count) ends inside its value"},
-        {"a string longer than the block", good + std::string("Text \x09\x00\x00\x00" "abc", 12), "record 2 (Text) ends inside its value"},
+        {"an unknown name", good + SettingsBlock().Integer("Size", 2).Integer("Count", 3).Bytes(),
+         "record 2 names an unknown property Size"},
+        {"a value cut short", good + std::string("Count \x01\x02", 8),
+         "record 2 (Count) ends inside its value"},
+        {"a string longer than the block",
+         good + std::string("Text \x09\x00\x00\x00"
+                            "abc",
+                            12),
+         "record 2 (Text) ends inside its value"},
         {"a name with no blank", good + "Flag", "record 2 has no name"},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "Process.h"
@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 // Each case opens the audio output anew, on the driver its environment names.
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = testsupport::MakeTempDir("sound");
         tone = folder + "/tone.wav";

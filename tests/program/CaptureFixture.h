@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +21,7 @@ namespace prank {
 // App's Opening on the offscreen platform: its clipboard lives in the process, so the test puts the capture
 // there and a capture command that does nothing stands in for the real one.
 class CaptureFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kScreenWidth = 400;
     static constexpr int kScreenHeight = 300;
 
@@ -48,7 +47,9 @@ protected:
     }
 
     static void PutOnClipboard(const QImage& picture) { QGuiApplication::clipboard()->setImage(picture); }
-    static QImage ScreenShotPixels() { return ScreenShot->_Data().Image().convertToFormat(QImage::Format_RGB32); }
+    static QImage ScreenShotPixels() {
+        return ScreenShot->_Data().Image().convertToFormat(QImage::Format_RGB32);
+    }
 
     Ref<class App> app;
     std::string commands;

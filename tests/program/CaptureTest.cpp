@@ -7,7 +7,8 @@
 namespace prank {
 namespace {
 
-// Where the web, stretched over the screen, is transparent around a pixel, the screen shot is the capture itself.
+// Where the web, stretched over the screen, is transparent around a pixel, the screen shot is the capture
+// itself.
 bool WebClearAround(const QImage& web, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
@@ -34,7 +35,7 @@ TEST_F(CaptureTest, TheScreenShotIsTheScreenWithTheWebStretchedOverIt) {
 
     const QImage shot = ScreenShotPixels();
     const QImage web = Net()->_Data().Image().scaled(kScreenWidth, kScreenHeight, Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation);
+                                                     Qt::SmoothTransformation);
     int underWeb = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {

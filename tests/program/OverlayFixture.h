@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -20,10 +19,10 @@
 
 namespace prank {
 
-// The overlay window on the offscreen platform, in a bundle of its own: the deliverable's pictures and sounds,
-// and scripts that only record that they ran. The main screen and the capture are the test's.
+// The overlay window on the offscreen platform, in a bundle of its own: the deliverable's pictures and
+// sounds, and scripts that only record that they ran. The main screen and the capture are the test's.
 class OverlayFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr Integer kScreenWidth = 640;
     static constexpr Integer kScreenHeight = 480;
 
@@ -55,9 +54,10 @@ protected:
     seams::Recorder Recording() {
         return {
             .soundPlayed = [this](const std::string& file) { soundsPlayed.push_back(file); },
-            .scriptRun = [this](const std::string& file, const std::vector<std::string>& arguments) {
-                scriptsRun.push_back({file, arguments});
-            },
+            .scriptRun =
+                [this](const std::string& file, const std::vector<std::string>& arguments) {
+                    scriptsRun.push_back({file, arguments});
+                },
             .quitRequested = [this](Integer code) { quitRequests.push_back(code); },
             .polygonFilled = [this](const std::vector<Integer>& points) { polygonsFilled.push_back(points); },
         };
@@ -76,6 +76,8 @@ protected:
     std::vector<std::vector<Integer>> polygonsFilled;
 };
 
-inline QRgb PixelOf(const Ref<Picture>& picture, int x, int y) { return picture->_Data().Image().pixel(x, y); }
+inline QRgb PixelOf(const Ref<Picture>& picture, int x, int y) {
+    return picture->_Data().Image().pixel(x, y);
+}
 
 }  // namespace prank

@@ -18,7 +18,7 @@ using testsupport::TempBundle;
 
 // Each case instantiates the accessor templates with names of its own, so that their statics start empty.
 class ResourceAccessorsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         seams::ResetRuntime();
         seams::StartFramework();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TempBundle.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Module1.h"
@@ -9,13 +10,12 @@
 #include "platform/FileType.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
-#include "TempBundle.h"
 
 namespace prank {
 namespace {
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         seams::ResetRuntime();
         seams::StartFramework();

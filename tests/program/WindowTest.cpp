@@ -45,7 +45,8 @@ void ExpectAllReferencesNil(const class MW& w) {
 
 TEST_F(WindowTest, ANewWindowStartsWithItsArraysMadeAndEverythingElseZero) {
     auto w = New<class MW>();
-    for (const Ref<Array<Integer>>& array : {w->cockX, w->cockY, w->dClick, w->cockB, w->repeatT, w->dirX, w->dirY}) {
+    for (const Ref<Array<Integer>>& array :
+         {w->cockX, w->cockY, w->dClick, w->cockB, w->repeatT, w->dirX, w->dirY}) {
         ASSERT_NE(array, nullptr);
         EXPECT_EQ(array->Items(), (std::vector<Integer>{0, 0}));
     }
@@ -163,9 +164,21 @@ TEST_F(WindowTest, OpenCoversTheMainScreenAndSetsTheCreaturesUp) {
 
 TEST_F(WindowTest, TheFirstDrawPicksTheMaskColour) {
     const Color white = RGB(255, 255, 255);
-    const Color colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 0, 255),
-                             RGB(0, 255, 255), white,           white,           white,             white,
-                             white,            white,           white,           white,             white};
+    const Color colours[] = {RGB(255, 0, 0),
+                             RGB(0, 255, 0),
+                             RGB(0, 0, 255),
+                             RGB(255, 255, 0),
+                             RGB(255, 0, 255),
+                             RGB(0, 255, 255),
+                             white,
+                             white,
+                             white,
+                             white,
+                             white,
+                             white,
+                             white,
+                             white,
+                             white};
     for (Integer r = 0; r <= 14; ++r) {
         seams::ScriptRandom({static_cast<double>(r)});
         auto w = New<class MW>();

@@ -101,15 +101,9 @@ bool CaptureFixture::waitUntilGone(pid_t pid, std::chrono::milliseconds timeout)
     }
 }
 
-std::string CaptureFixture::toolPath() {
-    return SCREENCAPTURE_PATH;
-}
-std::string CaptureFixture::qtProbePath() {
-    return QT_PROBE_PATH;
-}
-std::string CaptureFixture::xclipPath() {
-    return XCLIP_PATH;
-}
+std::string CaptureFixture::toolPath() { return SCREENCAPTURE_PATH; }
+std::string CaptureFixture::qtProbePath() { return QT_PROBE_PATH; }
+std::string CaptureFixture::xclipPath() { return XCLIP_PATH; }
 
 std::string CaptureFixture::runtimeDirectory() {
     // mkdtemp makes it 0700, as Qt wants; it goes when the test program ends.

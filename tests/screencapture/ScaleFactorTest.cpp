@@ -15,9 +15,7 @@ struct Case {
     ChildProcess::Environment environment;
 };
 
-double recordedScale(const QImage& png) {
-    return png.dotsPerMeterX() / kBaseDotsPerMeter;
-}
+double recordedScale(const QImage& png) { return png.dotsPerMeterX() / kBaseDotsPerMeter; }
 }  // namespace
 
 class ScaleFactorTest : public CaptureFixture {

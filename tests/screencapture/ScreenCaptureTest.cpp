@@ -18,9 +18,7 @@ size_t lineCount(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-bool oneLine(const std::string& text) {
-    return lineCount(text) == 1 && text.back() == '\n';
-}
+bool oneLine(const std::string& text) { return lineCount(text) == 1 && text.back() == '\n'; }
 
 std::string describe(const std::vector<std::string>& args) {
     std::string joined;

@@ -62,9 +62,7 @@ TestDisplay::TestDisplay(const std::string& display) {
     screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
 }
 
-TestDisplay::~TestDisplay() {
-    xcb_disconnect(connection_);
-}
+TestDisplay::~TestDisplay() { xcb_disconnect(connection_); }
 
 void TestDisplay::show(const QImage& picture) {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);  // 0xffRRGGBB: the server's layout

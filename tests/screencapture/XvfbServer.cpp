@@ -46,9 +46,7 @@ XvfbServer::XvfbServer(int width, int height, int depth) {
     display_ = ":" + number;
 }
 
-XvfbServer::~XvfbServer() {
-    stop();
-}
+XvfbServer::~XvfbServer() { stop(); }
 
 void XvfbServer::stop() {
     if (pid_ <= 0) return;

@@ -132,7 +132,7 @@ std::string Process::OutSoFar() const { return ReadFile(outPath_); }
 std::string Process::ErrSoFar() const { return ReadFile(errPath_); }
 
 ProcessResult RunCommand(std::vector<std::string> argv, Process::Environment environment,
-                  std::chrono::milliseconds deadline) {
+                         std::chrono::milliseconds deadline) {
     Process process(std::move(argv), std::move(environment));
     return process.Finish(deadline);
 }

@@ -16,10 +16,10 @@ struct ProcessResult {
     std::string err;
 };
 
-// A child process in its own process group, its output captured in files so that it can never block on a pipe.
-// Every wait has a deadline; a process still running at the end of its test is killed with its group.
+// A child process in its own process group, its output captured in files so that it can never block on a
+// pipe. Every wait has a deadline; a process still running at the end of its test is killed with its group.
 class Process {
-public:
+  public:
     using Environment = std::map<std::string, std::string>;
 
     Process(std::vector<std::string> argv, Environment environment = {});
@@ -37,7 +37,7 @@ public:
     std::string OutSoFar() const;
     std::string ErrSoFar() const;
 
-private:
+  private:
     void KillGroup();
 
     pid_t pid_ = -1;
@@ -49,7 +49,7 @@ private:
 
 // Runs a command to its end, within the deadline.
 ProcessResult RunCommand(std::vector<std::string> argv, Process::Environment environment = {},
-                  std::chrono::milliseconds deadline = std::chrono::seconds(20));
+                         std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
 // Polls the condition every few milliseconds until it holds or the deadline passes.
 template <class Condition>

@@ -1,7 +1,6 @@
 #include "TempBundle.h"
 
 #include <QImage>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -37,12 +36,15 @@ void TempBundle::AddPicture(const std::string& name) const {
     picture.save(QString::fromStdString(ResourcesPath() + "/" + name + ".png"), "PNG");
 }
 
-void TempBundle::AddTone(const std::string& fileName) const { WriteToneWav(ResourcesPath() + "/" + fileName); }
+void TempBundle::AddTone(const std::string& fileName) const {
+    WriteToneWav(ResourcesPath() + "/" + fileName);
+}
 
 void TempBundle::AddRecordingScript(const std::string& fileName) const {
     const std::string path = ResourcesPath() + "/" + fileName;
-    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << RecordPath(fileName)
-                        << ".part'\nmv '" << RecordPath(fileName) << ".part' '" << RecordPath(fileName) << "'\n";
+    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                        << RecordPath(fileName) << ".part'\nmv '" << RecordPath(fileName) << ".part' '"
+                        << RecordPath(fileName) << "'\n";
     fs::permissions(path, fs::perms::owner_all);
 }
 

@@ -7,7 +7,7 @@ namespace testsupport {
 // A bundle of its own in a temporary folder, taken for the program's while it lives: the platform finds its
 // executable in Contents/MacOS and its resources in Contents/Resources.
 class TempBundle {
-public:
+  public:
     explicit TempBundle(bool withResources = true);
     ~TempBundle();
 
@@ -22,7 +22,7 @@ public:
     void CopyResourcesFrom(const std::string& folder) const;
     std::string RecordPath(const std::string& fileName) const { return root_ + "/" + fileName + ".args"; }
 
-private:
+  private:
     std::string root_;
 };
 

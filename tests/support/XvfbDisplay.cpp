@@ -1,7 +1,6 @@
 #include "XvfbDisplay.h"
 
 #include <QPainter>
-
 #include <stdexcept>
 
 namespace testsupport {
@@ -11,8 +10,8 @@ using namespace std::chrono_literals;
 XvfbDisplay::XvfbDisplay(int width, int height) : width_(width), height_(height) {
     runtimeDir_ = MakeTempDir("xdg");
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
-                                                                 screen, "-nolisten", "tcp", "-noreset"});
+    server_ = std::make_unique<Process>(std::vector<std::string>{
+        "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     // Xvfb writes the display number it chose, then a newline, once it accepts clients.
     const bool ready = WaitUntil([&] { return server_->OutSoFar().find('\n') != std::string::npos; }, 10s);
     if (!ready) throw std::runtime_error("Xvfb did not start: " + server_->ErrSoFar());
@@ -27,7 +26,10 @@ XvfbDisplay::~XvfbDisplay() {
 }
 
 Process::Environment XvfbDisplay::Environment() const {
-    return {{"DISPLAY", name_}, {"XDG_RUNTIME_DIR", runtimeDir_}, {"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""}};
+    return {{"DISPLAY", name_},
+            {"XDG_RUNTIME_DIR", runtimeDir_},
+            {"QT_QPA_PLATFORM", ""},
+            {"WAYLAND_DISPLAY", ""}};
 }
 
 ProcessResult XvfbDisplay::Client(std::vector<std::string> argv, std::chrono::milliseconds deadline) const {
@@ -53,8 +55,8 @@ void XvfbDisplay::StartWindowManager() {
     // The manager is running once it has set its supporting-window property on the root window.
     WaitUntil(
         [&] {
-            return Client({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, 2s).out.find("window id") !=
-                   std::string::npos;
+            return Client({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, 2s)
+                       .out.find("window id") != std::string::npos;
         },
         10s);
 }

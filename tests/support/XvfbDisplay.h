@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <memory>
 #include <string>
 
@@ -11,7 +10,7 @@ namespace testsupport {
 
 // A fresh X display of its own for one test, on Xvfb, ended with the test. Every step is bounded in time.
 class XvfbDisplay {
-public:
+  public:
     explicit XvfbDisplay(int width = 1280, int height = 800);
     ~XvfbDisplay();
 
@@ -27,9 +26,10 @@ public:
     // A small window manager, for the tests that need one.
     void StartWindowManager();
     // Runs an X client command (xdotool, xclip ...) on this display.
-    ProcessResult Client(std::vector<std::string> argv, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    ProcessResult Client(std::vector<std::string> argv,
+                         std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
-private:
+  private:
     int width_;
     int height_;
     std::string name_;

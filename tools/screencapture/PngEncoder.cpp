@@ -42,9 +42,7 @@ void appendChunk(std::vector<uint8_t>& out, const char (&type)[5], std::span<con
     putBig32(out, static_cast<uint32_t>(crc));
 }
 
-unsigned threadCount() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
-}
+unsigned threadCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads); }
 }  // namespace
 
 struct PngEncoder::Band {
@@ -70,9 +68,7 @@ std::vector<uint8_t> PngEncoder::encode(const RowSource& rows) const {
     return assemble(bands);
 }
 
-size_t PngEncoder::rowBytes() const {
-    return 1 + static_cast<size_t>(width_) * kRgbBytes;
-}
+size_t PngEncoder::rowBytes() const { return 1 + static_cast<size_t>(width_) * kRgbBytes; }
 
 std::vector<PngEncoder::Band> PngEncoder::planBands(unsigned threads) const {
     const int wanted = static_cast<int>(threads * kBandsPerThread);

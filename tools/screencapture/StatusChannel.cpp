@@ -41,17 +41,11 @@ StatusChannel::~StatusChannel() {
     closeFd(writeFd_);
 }
 
-void StatusChannel::keepReportingEnd() {
-    closeFd(readFd_);
-}
+void StatusChannel::keepReportingEnd() { closeFd(readFd_); }
 
-void StatusChannel::keepListeningEnd() {
-    closeFd(writeFd_);
-}
+void StatusChannel::keepListeningEnd() { closeFd(writeFd_); }
 
-void StatusChannel::reportSuccess() {
-    send(std::string_view(&kSuccess, 1));
-}
+void StatusChannel::reportSuccess() { send(std::string_view(&kSuccess, 1)); }
 
 void StatusChannel::reportFailure(std::string_view message) {
     std::string record(1, kFailure);
