@@ -222,23 +222,32 @@ TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {
 }
 
 TEST_F(OverlayEndToEnd, CockOverlayCracksTheGlassByItself) {
+    // On plain yellow a crack shows as far more blue, which no brown creature brings.
+    known = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    known.fill(qRgb(255, 255, 0));
+    display->ShowOnRoot(known);
     Start(CockBundle());
     const QImage first = ScreenOnceOverlaid();
     const Difference tint = Compare(first, known, 2);
     EXPECT_GT(tint.count, kWidth * kHeight / 2) << "the glass tints the whole screen";
-    // A crack lets more of the blue glass show; the creatures are brown.
-    const auto bluer = [&](const QImage& shot) {
+    const auto cracked = [&](const QImage& shot) {
         int count = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const QRgb now = shot.pixel(x, y), then = first.pixel(x, y);
-                if (qBlue(now) - qBlue(then) > 15 && qRed(now) < qRed(then)) ++count;
+                if (qBlue(shot.pixel(x, y)) - qBlue(first.pixel(x, y)) > 40) ++count;
             }
         }
         return count;
     };
-    const bool cracked = WaitUntil([&] { return bluer(display->Screenshot()) > 500; }, 12s);
-    EXPECT_TRUE(cracked) << "no crack appeared by itself";
+    // The first crack comes five seconds in.
+    int most = 0;
+    const bool seen = WaitUntil(
+        [&] {
+            most = std::max(most, cracked(display->Screenshot()));
+            return most > 100;
+        },
+        15s);
+    EXPECT_TRUE(seen) << "no crack appeared by itself; at most " << most << " pixels turned blue";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "CaptureFixture.h"
+#include "OpeningFixture.h"
 #include "TempBundle.h"
 #include "XvfbDisplay.h"
 #include "platform/NilObjectException.h"
@@ -20,7 +20,7 @@ bool WebClearAround(const QImage& web, int x, int y) {
     return true;
 }
 
-using CaptureTest = CaptureFixture;
+using CaptureTest = OpeningFixture;
 
 TEST_F(CaptureTest, TheScreenShotIsTheScreenWithTheWebStretchedOverIt) {
     const QImage capture = testsupport::KnownPicture(kScreenWidth, kScreenHeight);

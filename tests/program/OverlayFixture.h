@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramFixture.h"
 #include "TempBundle.h"
 #include "XvfbDisplay.h"
 #include "app/App.h"
@@ -21,20 +22,20 @@ namespace prank {
 
 // The overlay window on the offscreen platform, in a bundle of its own: the deliverable's pictures and
 // sounds, and scripts that only record that they ran. The main screen and the capture are the test's.
-class OverlayFixture : public ::testing::Test {
+class OverlayFixture : public ProgramFixture {
   protected:
     static constexpr Integer kScreenWidth = 640;
     static constexpr Integer kScreenHeight = 480;
 
+    OverlayFixture() : ProgramFixture(kScreenWidth, kScreenHeight) {}
+
     void SetUp() override {
-        seams::ResetRuntime();
-        seams::StartFramework();
+        ProgramFixture::SetUp();
         const std::string ownResources = _GetApplicationBundleResources()->NativePath().string();
         bundle = std::make_unique<testsupport::TempBundle>();
         bundle->CopyResourcesFrom(ownResources);
         bundle->AddRecordingScript("SetVolume");
         bundle->AddRecordingScript("macsay.scpt");
-        seams::SetMainScreenSize(std::pair<Integer, Integer>{kScreenWidth, kScreenHeight});
         seams::SetRecorder(Recording());
         _NewAppInstance();
         ScreenShot = New<Picture>(kScreenWidth, kScreenHeight);
@@ -42,8 +43,7 @@ class OverlayFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        ScreenShot = nullptr;
-        seams::ResetRuntime();
+        ProgramFixture::TearDown();
         bundle.reset();
     }
 

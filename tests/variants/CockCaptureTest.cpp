@@ -1,12 +1,12 @@
 #include <QPainter>
 
-#include "../program/CaptureFixture.h"
+#include "OpeningFixture.h"
 #include "XvfbDisplay.h"
 
 namespace prank {
 namespace {
 
-using CockCaptureTest = CaptureFixture;
+using CockCaptureTest = OpeningFixture;
 
 TEST_F(CockCaptureTest, ASmallerCaptureLeavesTheRestWhiteWithNothingDrawnOverIt) {
     QImage capture(200, 100, QImage::Format_RGB32);

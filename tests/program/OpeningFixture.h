@@ -10,27 +10,23 @@
 #include <fstream>
 
 #include "Process.h"
-#include "app/App.h"
-#include "app/Module1.h"
-#include "platform/Runtime.h"
-#include "platform/TestSeams.h"
+#include "ProgramFixture.h"
 #include "platform/internal/PictureData.h"
 
 namespace prank {
 
 // App's Opening on the offscreen platform: its clipboard lives in the process, so the test puts the capture
 // there and a capture command that does nothing stands in for the real one.
-class CaptureFixture : public ::testing::Test {
+class OpeningFixture : public ProgramFixture {
   protected:
     static constexpr int kScreenWidth = 400;
     static constexpr int kScreenHeight = 300;
 
+    OpeningFixture() : ProgramFixture(kScreenWidth, kScreenHeight) {}
+
     void SetUp() override {
-        seams::ResetRuntime();
-        seams::StartFramework();
-        seams::SetMainScreenSize(std::pair<Integer, Integer>{kScreenWidth, kScreenHeight});
+        ProgramFixture::SetUp();
         _InitPluginEntrypoints();
-        ScreenShot = nullptr;
         app = New<class App>();
         _RuntimeRegisterAppObject(app);
         commands = testsupport::MakeTempDir("commands");
@@ -43,7 +39,7 @@ class CaptureFixture : public ::testing::Test {
         setenv("PATH", savedPath.c_str(), 1);
         std::filesystem::remove_all(commands);
         QGuiApplication::clipboard()->clear();
-        seams::ResetRuntime();
+        ProgramFixture::TearDown();
     }
 
     static void PutOnClipboard(const QImage& picture) { QGuiApplication::clipboard()->setImage(picture); }
