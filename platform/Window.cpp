@@ -65,7 +65,9 @@ void Window::Show() {
     widget_->setWindowTitle(QString::fromStdString(title_));
     if (fullScreen_) {
         // Without a window manager showFullScreen() alone keeps the window's own size.
-        widget_->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        if (!resizeable_) widget_->setFixedSize(screen.size());
+        widget_->setGeometry(screen);
         widget_->showFullScreen();
     } else {
         ApplyGeometry();
