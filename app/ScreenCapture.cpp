@@ -10,6 +10,7 @@ namespace prank::ScreenCapture {
 
 namespace {
 constexpr const char* kCaptureCommand = "screencapture -c -x";
+constexpr Integer kDepth = 32;
 constexpr double kOwnSize = Graphics::kOwnSize;
 }  // namespace
 
@@ -38,7 +39,7 @@ Ref<Picture> TakeCapture() {
 void MakeScreenShot() {
     const Integer width = Use(Screen(0)).Width();
     const Integer height = Use(Screen(0)).Height();
-    ScreenShot = New<Picture>(width, height, 32);
+    ScreenShot = New<Picture>(width, height, kDepth);
 }
 
 void DrawCapture(const Ref<Picture>& capture) {

@@ -36,6 +36,8 @@ void _Main() {
         _RuntimeRun();
     } catch (const RuntimeException& exception) {
         _UnhandledException(exception);
+    } catch (...) {
+        _UnhandledException(std::current_exception());
     }
 }
 

@@ -27,7 +27,6 @@ class MW : public Window {
     ~MW() override;
     static const ClassInfo& _ClassRecord();
 
-    // Properties, in declaration order.
     Ref<Picture> BGMask;
     Ref<Picture> BGpic;
     Ref<Array<Integer>> cockX;
@@ -50,12 +49,10 @@ class MW : public Window {
     void __Init();
     void __Exit();
 
-    // Construction.
     void Layout();
     void CreateControls();
     virtual void _CreateControls0();
 
-    // Timers.
     Ref<Timer> TM1();
     Ref<Timer> TM2();
     Ref<Timer> TM3();
@@ -81,7 +78,6 @@ class MW : public Window {
     Ref<MenuItem> UntitledMenu6();
     void AddMenuHandlers(Ref<Window> window);
 
-    // Events.
     void Event_MouseUp(Integer x, Integer y);
     void Event_EnableMenuItems();
     void Event_MouseMove(Integer x, Integer y);

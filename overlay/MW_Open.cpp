@@ -13,12 +13,20 @@ namespace prank {
 namespace {
 
 // The colour that the first draw from rd picks: r = 0 to 5 one each, 6 to 14 all white.
+constexpr Integer kLastColourDraw = 14;
 const std::array<Color, 7> kOpenColours = {
     RGB(256, 0, 0, 0),   RGB(0, 256, 0, 0),   RGB(0, 0, 256, 0),     RGB(256, 256, 0, 0),
     RGB(256, 0, 256, 0), RGB(0, 256, 256, 0), RGB(256, 256, 256, 0),
 };
 
+// Slot 0 starts up at 20 a tick, slot 1 down and to the right. Both start beyond their exit bounds, so the
+// first tick re-enters them before either is drawn.
+constexpr Integer kSlot0FirstStepY = -20;
+constexpr Integer kSlot1FirstStep = 15;
+constexpr Integer kStartBeyondTheBounds = -300;
+
 const Color kGlassColour = RGB(0, 25, 200, 0);
+constexpr Integer kDepth = 32;
 constexpr Integer kVolume = 2;
 
 // The first pictures of slot 0 (heading 0) and of slot 1 (heading 3), in the order of cockPic.
@@ -45,12 +53,12 @@ void MW::Event_Open() {
     selfHeight = h;
 
     Use(dirX)(0) = 0;
-    Use(dirY)(0) = -20;
-    Use(dirX)(1) = 15;
-    Use(dirY)(1) = 15;
+    Use(dirY)(0) = kSlot0FirstStepY;
+    Use(dirX)(1) = kSlot1FirstStep;
+    Use(dirY)(1) = kSlot1FirstStep;
 
-    const Integer r = Use(rd).InRange(0, 14);
-    BGMaskColor = kOpenColours[static_cast<std::size_t>(std::min<Integer>(r, 6))];
+    const Integer r = Use(rd).InRange(0, kLastColourDraw);
+    BGMaskColor = kOpenColours[static_cast<std::size_t>(std::min<Integer>(r, kOpenColours.size() - 1))];
 
     MakeBackgroundPicture(w, h);
     SetBackdrop(BGpic);
@@ -59,15 +67,14 @@ void MW::Event_Open() {
     Use(BGMask).SetMask(BGMaskBack);
     LoadFirstCreaturePictures();
 
-    Use(cockY)(0) = -300;
-    Use(cockX)(1) = -300;
+    Use(cockY)(0) = kStartBeyondTheBounds;
+    Use(cockX)(1) = kStartBeyondTheBounds;
 
     SetVolume(New<Array<Variant>>(std::initializer_list<Variant>{Variant(kVolume)}));
 }
 
-// The whole capture, scaled to the window.
 void MW::MakeBackgroundPicture(Integer width, Integer height) {
-    BGpic = New<Picture>(width, height, 32);
+    BGpic = New<Picture>(width, height, kDepth);
     Ref<Graphics> g = Use(BGpic).Graphics();
     const Integer captureWidth = Use(ScreenShot).Width();
     const Integer captureHeight = Use(ScreenShot).Height();
@@ -76,12 +83,12 @@ void MW::MakeBackgroundPicture(Integer width, Integer height) {
 }
 
 void MW::MakeGlassLayer(Integer width, Integer height) {
-    BGMask = New<Picture>(width, height, 32);
+    BGMask = New<Picture>(width, height, kDepth);
     Fill(BGMask, kGlassColour, width, height);
 }
 
 void MW::MakeInitialMask(Integer width, Integer height) {
-    BGMaskBack = New<Picture>(width, height, 32);
+    BGMaskBack = New<Picture>(width, height, kDepth);
     const Integer grey = variant::kMaskGrey;
     Fill(BGMaskBack, RGB(grey, grey, grey, 0), width, height);
 }

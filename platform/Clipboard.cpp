@@ -16,12 +16,15 @@ namespace {
 constexpr double kInchesPerMetre = 39.3700787;
 constexpr double kBaseDotsPerInch = 96;
 
-// A picture recorded at a whole multiple of 96 dpi above 1 is a capture of a screen of that scale.
+// Scales come in steps of an eighth (125 %, 150 % ... 200 %).
+constexpr double kScaleSteps = 8;
+
+// A picture recorded above 96 dpi is a capture of a screen of that scale, 96 dpi times the scale; any other
+// is at scale 1, as the bundle's pictures are.
 qreal ScaleOf(const QImage& image) {
     const double dpi = image.dotsPerMeterX() / kInchesPerMetre;
-    const double multiple = std::round(dpi / kBaseDotsPerInch);
-    if (multiple > 1 && std::abs(dpi - multiple * kBaseDotsPerInch) < 1) return multiple;
-    return 1;
+    const double scale = std::round(dpi / kBaseDotsPerInch * kScaleSteps) / kScaleSteps;
+    return scale > 1 ? scale : 1;
 }
 
 // Qt offers any image the clipboard holds under this one format, decoding the best of the owner's.

@@ -12,7 +12,6 @@ class Event {
     using Handler = std::function<void(Args...)>;
 
     void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
-    bool HasHandlers() const { return !handlers_.empty(); }
     void Raise(Args... args) const {
         for (const Handler& handler : handlers_) handler(args...);
     }

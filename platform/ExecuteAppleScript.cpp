@@ -1,11 +1,15 @@
 #include "ExecuteAppleScript.h"
 
-#include <QProcess>
-#include <QStringList>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <thread>
 
 #include "Runtime.h"
 #include "internal/TestHooks.h"
+
+extern char** environ;
 
 namespace platform {
 
@@ -24,6 +28,15 @@ std::vector<std::string> ArgumentsOf(const Ref<Array<Variant>>& values) {
     return arguments;
 }
 
+// The script runs on while the program goes on; a thread of its own waits for it, so that no zombie is left.
+void ReapWhenDone(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 }  // namespace
 
 void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& values) {
@@ -34,12 +47,20 @@ void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& 
     }
     const std::vector<std::string> arguments = ArgumentsOf(values);
     if (const auto& record = TestHooks::Shared().recorder.scriptRun) record(file->Name(), arguments);
-    QStringList qtArguments;
-    for (const std::string& argument : arguments) qtArguments << QString::fromStdString(argument);
-    // A detached start leaves no child of ours to wait for.
-    if (!QProcess::startDetached(QString::fromStdString(file->NativePath().string()), qtArguments)) {
-        Tell("cannot run the script " + file->NativePath().string());
+
+    std::string path = file->NativePath().string();
+    std::vector<std::string> words = {path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        Tell("cannot run the script " + path);
+        return;
     }
+    ReapWhenDone(pid);
 }
 
 }  // namespace platform

@@ -28,11 +28,6 @@ bool FolderItem::Exists() const {
     return std::filesystem::exists(path_, error);
 }
 
-bool FolderItem::IsFolder() const {
-    std::error_code error;
-    return std::filesystem::is_directory(path_, error);
-}
-
 Ref<FolderItem> _ExecutableFile() {
     const std::string& seam = TestHooks::Shared().executablePath;
     if (!seam.empty()) return New<FolderItem>(seam);

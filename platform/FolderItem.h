@@ -25,7 +25,6 @@ class FolderItem : public Object {
     std::string Name() const { return path_.filename().string(); }
     const std::filesystem::path& NativePath() const { return path_; }
     bool Exists() const;
-    bool IsFolder() const;
 
     // Decodes the file as a sound; nil when it does not decode.
     Ref<Sound> OpenAsSound() const;

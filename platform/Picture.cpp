@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 #include "FolderItem.h"
 #include "Graphics.h"
@@ -22,7 +23,10 @@ qreal ScreenScale() {
     return screen ? screen->devicePixelRatio() : 1;
 }
 
-int Pixels(Integer units, qreal scale) { return static_cast<int>(units * scale); }
+// Rounded both ways, so that a size in units comes back the same from its pixels at any scale.
+int Pixels(Integer units, qreal scale) {
+    return static_cast<int>(std::lround(static_cast<double>(units) * scale));
+}
 
 // A mask that shows the picture as it is: black where it is opaque, lighter where it lets more through.
 QImage MaskShowing(const QImage& image) {

@@ -13,8 +13,7 @@ std::string PropertyTable::Key(const std::string& name) {
 
 const PropertyTable::Record* PropertyTable::Find(const std::string& name) const {
     auto it = records_.find(Key(name));
-    if (it != records_.end()) return &it->second;
-    return base_ ? base_->Find(name) : nullptr;
+    return it == records_.end() ? nullptr : &it->second;
 }
 
 }  // namespace platform

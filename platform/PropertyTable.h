@@ -25,9 +25,6 @@ class PropertyTable {
         std::function<void(Object&, const PropertyValue&)> set;
     };
 
-    PropertyTable() = default;
-    explicit PropertyTable(const PropertyTable* base) : base_(base) {}
-
     template <class C>
     PropertyTable& Integer(const std::string& name, void (C::*setter)(platform::Integer)) {
         return Add<C, platform::Integer>(name, PropertyType::Integer, setter);
@@ -57,7 +54,6 @@ class PropertyTable {
     }
     static std::string Key(const std::string& name);
 
-    const PropertyTable* base_ = nullptr;
     std::map<std::string, Record> records_;
 };
 

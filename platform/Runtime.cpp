@@ -7,6 +7,7 @@
 
 #include "Activity.h"
 #include "Application.h"
+#include "Cast.h"
 #include "ClassRegistry.h"
 #include "FolderItem.h"
 #include "RuntimeException.h"
@@ -83,7 +84,6 @@ void _RuntimeInitExternalClasses() {
                              "IllegalCastException", "MessageDialog", "WeakRef"}) {
         registry.Register({name, "Object", nullptr});
     }
-    RuntimeState::Shared().externalClassesRegistered = true;
 }
 
 void _InitPluginEntrypoints() {
@@ -133,10 +133,27 @@ std::int32_t RuntimeExit() {
     return state.startupFailed ? 1 : static_cast<std::int32_t>(state.exitCode);
 }
 
+namespace {
+
+void ReportOther(const std::string& className, const std::string& message) {
+    RuntimeState& state = RuntimeState::Shared();
+    UnhandledReporter::Shared().Report(className, message,
+                                       Activity::Current().empty() ? "the runtime" : Activity::Current());
+    if (state.phase != RuntimeState::Phase::Running) state.startupFailed = true;
+}
+
+}  // namespace
+
 void _UnhandledException(const RuntimeException& exception) {
     RuntimeState& state = RuntimeState::Shared();
-    UnhandledReporter::Shared().Report(exception);
-    if (state.phase != RuntimeState::Phase::Running) state.startupFailed = true;
+    if (state.phase == RuntimeState::Phase::Running) {
+        UnhandledReporter::Shared().Report(exception);
+        return;
+    }
+    state.startupFailed = true;
+    const std::string where =
+        exception.Activity().empty() ? "start-up (" + exception.Where() + ")" : exception.Where();
+    UnhandledReporter::Shared().Report(exception.ClassName(), exception.Message(), where);
 }
 
 void _UnhandledException(std::exception_ptr exception) {
@@ -145,9 +162,9 @@ void _UnhandledException(std::exception_ptr exception) {
     } catch (const RuntimeException& runtimeException) {
         _UnhandledException(runtimeException);
     } catch (const std::exception& other) {
-        UnhandledReporter::Shared().Report("exception", other.what(), "the runtime");
-        if (RuntimeState::Shared().phase != RuntimeState::Phase::Running)
-            RuntimeState::Shared().startupFailed = true;
+        ReportOther(_TypeName(typeid(other)), other.what());
+    } catch (...) {
+        ReportOther("exception", "of an unknown kind");
     }
 }
 
@@ -162,8 +179,6 @@ void Quit(Integer exitCode) {
     if (state.app) RaiseEvent(*state.app, "Closing");
     if (QCoreApplication::instance()) QCoreApplication::exit(static_cast<int>(exitCode));
 }
-
-double _FrameworkVersion() { return RuntimeState::Shared().frameworkVersion; }
 
 bool _SupportsHiDPI() { return RuntimeState::Shared().supportsHiDPI; }
 

@@ -48,7 +48,6 @@ void _UnhandledException(std::exception_ptr exception);
 void Quit(Integer exitCode = 0);
 
 // What the runtime knows of the running program.
-double _FrameworkVersion();
 bool _SupportsHiDPI();
 std::string _ProgramName();
 

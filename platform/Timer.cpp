@@ -6,6 +6,8 @@
 #include "Cast.h"
 #include "ClassInfo.h"
 #include "PropertyTable.h"
+#include "Window.h"
+#include "_PaneChild.h"
 #include "internal/ProgramCalls.h"
 #include "internal/TimerEngine.h"
 
@@ -47,8 +49,19 @@ void Timer::Restart() {
 void Timer::_Fire() {
     if (runMode_ == kOnce) runMode_ = kOff;
     auto self = std::static_pointer_cast<Timer>(shared_from_this());
-    const std::string label = (Class() ? Class()->name : _TypeName(typeid(*this))) + ".Action";
-    CallProgram(label, [&] { Action.Raise(self); });
+    CallProgram(ActionLabel(), [&] { Action.Raise(self); });
+}
+
+// A control's handler is named after the control and the event, as "MW.TM1_Action".
+std::string Timer::ActionLabel() const {
+    if (const auto* control = dynamic_cast<const _PaneChild*>(this)) {
+        if (Ref<Window> window = control->Window()) {
+            for (const auto& [name, object] : window->Controls()) {
+                if (object.get() == this) return HandlerLabel(*window, name + "_Action");
+            }
+        }
+    }
+    return _TypeName(typeid(*this)) + ".Action";
 }
 
 const PropertyTable& Timer::Properties() const {

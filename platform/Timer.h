@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Event.h"
 #include "Integer.h"
@@ -33,6 +34,7 @@ class Timer : public Object {
 
   private:
     void Restart();
+    std::string ActionLabel() const;
 
     std::unique_ptr<TimerEngine> engine_;
     Integer runMode_ = 0;

@@ -35,6 +35,11 @@ std::string ClassNameOf(const Window& window) {
     return window.Class() ? window.Class()->name : _TypeName(typeid(window));
 }
 
+QPoint MainScreenOrigin() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().topLeft() : QPoint();
+}
+
 }  // namespace
 
 Window::Window() { EnsureWidget(); }
@@ -60,12 +65,14 @@ void Window::Constructor() {
 }
 
 void Window::Show() {
+    QScreen* mainScreen = QGuiApplication::primaryScreen();
+    if (!mainScreen) throw RuntimeException("there is no screen to show the window on");
     ApplyFlags();
     if (menuBar_) menuView_ = std::make_unique<MenuBarView>(*this, *widget_, menuBar_, menuBarVisible_);
     widget_->setWindowTitle(QString::fromStdString(title_));
     if (fullScreen_) {
         // Without a window manager showFullScreen() alone keeps the window's own size.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect screen = mainScreen->geometry();
         if (!resizeable_) widget_->setFixedSize(screen.size());
         widget_->setGeometry(screen);
         widget_->showFullScreen();
@@ -85,16 +92,19 @@ void Window::ApplyFlags() {
     widget_->setWindowFlags(flags);
 }
 
+// Positions count from the main screen's top-left corner. A full-screen window keeps the screen's geometry:
+// setting it again would take it out of the window manager's full-screen state.
 void Window::ApplyGeometry() {
-    if (!widget_) return;
+    if (!widget_ || widget_->isFullScreen()) return;
     if (resizeable_) {
         widget_->setMinimumSize(static_cast<int>(minimumWidth_), static_cast<int>(minimumHeight_));
         widget_->setMaximumSize(static_cast<int>(maximumWidth_), static_cast<int>(maximumHeight_));
     } else {
         widget_->setFixedSize(static_cast<int>(width_), static_cast<int>(height_));
     }
-    widget_->setGeometry(static_cast<int>(left_), static_cast<int>(top_), static_cast<int>(width_),
-                         static_cast<int>(height_));
+    const QPoint origin = MainScreenOrigin();
+    widget_->setGeometry(origin.x() + static_cast<int>(left_), origin.y() + static_cast<int>(top_),
+                         static_cast<int>(width_), static_cast<int>(height_));
 }
 
 Ref<Object> Window::__New(const std::string& className) {
@@ -135,7 +145,9 @@ bool Window::_ChooseMenuItem(const std::string& itemName) {
     if (!menuBar_) return false;
     Ref<MenuItem> item = menuBar_->_Lookup(itemName);
     if (!item) return false;
-    if (!menuView_) menuView_ = std::make_unique<MenuBarView>(*this, *widget_, menuBar_, menuBarVisible_);
+    if (!menuView_ && widget_)
+        menuView_ = std::make_unique<MenuBarView>(*this, *widget_, menuBar_, menuBarVisible_);
+    if (!menuView_) return false;
     menuView_->Choose(item);
     return true;
 }

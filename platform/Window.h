@@ -30,7 +30,6 @@ class Window : public Object {
     // of a class constructed becomes the class's implicit window.
     void Constructor();
 
-    // A new object of the registered class of that name.
     Ref<Object> __New(const std::string& className);
     void _AddControl(const std::string& name, const Ref<Object>& control);
     // The control of that name; nil when there is none.
@@ -47,6 +46,8 @@ class Window : public Object {
     // Chooses the item as the user would; false when the bar has no item of that name.
     bool _ChooseMenuItem(const std::string& itemName);
 
+    // The window's place and size; positions count from the main screen's top-left corner. While the window
+    // is full screen, it keeps the screen's geometry.
     Integer Left() const { return left_; }
     Integer Top() const { return top_; }
     Integer Width() const { return width_; }
@@ -66,22 +67,25 @@ class Window : public Object {
     void SetMinimumHeight(Integer value);
     void SetMaximumWidth(Integer value);
     void SetMaximumHeight(Integer value);
-    void SetType(Integer value) { frameType_ = value; }
+    // The frame kind, the placement kind, the composite flag, the window-procedure number, the full-screen
+    // button and live resizing have no counterpart on this platform: the settings are accepted and change
+    // nothing.
+    void SetType(Integer) {}
     void SetTitle(const std::string& title);
     void SetHasCloseButton(bool value) { hasCloseButton_ = value; }
     void SetHasMaximizeButton(bool value) { hasMaximizeButton_ = value; }
     void SetHasMinimizeButton(bool value) { hasMinimizeButton_ = value; }
-    void SetHasFullScreenButton(bool value) { hasFullScreenButton_ = value; }
+    void SetHasFullScreenButton(bool) {}
     void SetResizeable(bool value) { resizeable_ = value; }
-    void SetComposite(bool value) { composite_ = value; }
-    void SetMacProcId(Integer value) { macProcId_ = value; }
+    void SetComposite(bool) {}
+    void SetMacProcId(Integer) {}
     void SetFullScreen(bool value) { fullScreen_ = value; }
-    void SetDefaultLocation(Integer value) { defaultLocation_ = value; }
+    void SetDefaultLocation(Integer) {}
     void SetVisible(bool value) { visible_ = value; }
     void SetHasBackgroundColor(bool value) { hasBackgroundColor_ = value; }
     void SetBackgroundColor(Color value) { backgroundColor_ = value; }
     void SetMenuBarVisible(bool value) { menuBarVisible_ = value; }
-    void SetLiveResize(bool value) { liveResize_ = value; }
+    void SetLiveResize(bool) {}
 
     const std::string& Title() const { return title_; }
     bool FullScreen() const { return fullScreen_; }
@@ -123,22 +127,16 @@ class Window : public Object {
     Integer minimumHeight_ = 64;
     Integer maximumWidth_ = 32000;
     Integer maximumHeight_ = 32000;
-    Integer frameType_ = 0;
     std::string title_;
     bool hasCloseButton_ = true;
     bool hasMaximizeButton_ = true;
     bool hasMinimizeButton_ = true;
-    bool hasFullScreenButton_ = false;
     bool resizeable_ = true;
-    bool composite_ = false;
-    Integer macProcId_ = 0;
     bool fullScreen_ = false;
-    Integer defaultLocation_ = 0;
     bool visible_ = true;
     bool hasBackgroundColor_ = false;
     Color backgroundColor_{255, 255, 255, 0};
     bool menuBarVisible_ = true;
-    bool liveResize_ = false;
 };
 
 // The implicit window of the class of that name; nil when there is none.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdio>
 
@@ -16,6 +17,10 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 // Cracks and screams overlap; more channels are added when all are busy.
 constexpr int kFirstMixChannels = 32;
+
+// The sound library's own complaints while SDL looks for a device would fill stderr; what matters is said
+// once.
+void QuietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 
 void Tell(const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", _ProgramName().c_str(), what.c_str());
@@ -42,6 +47,7 @@ bool AudioDevice::Open() {
     if (opened_) return true;
     // SDL's own SIGINT/SIGTERM handlers would swallow SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    snd_lib_error_set_handler(&QuietSoundLibrary);
     if (!OpenOn(nullptr)) {
         silent_ = true;
         if (!OpenOn("dummy")) {
@@ -66,7 +72,7 @@ void AudioDevice::Play(void* chunk) {
         toldSilent_ = true;
     }
     auto* mixChunk = static_cast<Mix_Chunk*>(chunk);
-    if (Mix_PlayChannel(-1, mixChunk, 0) >= 0) return;
+    if (Mix_PlayChannel(-1, mixChunk, 0) >= 0 || Mix_Playing(-1) < channels_) return;
     channels_ = Mix_AllocateChannels(channels_ * 2);
     Mix_PlayChannel(-1, mixChunk, 0);
 }

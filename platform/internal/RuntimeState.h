@@ -16,7 +16,6 @@ struct RuntimeState {
     ExceptionHelper helper = nullptr;
     double frameworkVersion = 0;
     bool supportsHiDPI = false;
-    bool externalClassesRegistered = false;
     Ref<Application> app;
     bool startupFailed = false;
     bool quitRequested = false;

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,20 +45,31 @@ pid_t Spawn(const char* command, int outputFd) {
     return failed ? -1 : pid;
 }
 
+bool Exited(pid_t pid, int* status, int options) {
+    pid_t done;
+    do {
+        done = waitpid(pid, status, options);
+    } while (done < 0 && errno == EINTR);
+    return done == pid || done < 0;
+}
+
 // A command may leave a background process holding the output pipe open (a clipboard server does), so the
-// wait ends when the shell exits, not at the pipe's end.
+// wait ends when the shell exits, not at the pipe's end. A process descriptor wakes the wait at the exit
+// itself; without one (an old kernel) the exit is polled for.
 int CollectUntilExit(pid_t pid, int readFd, std::string& output) {
+    const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     int status = 0;
     bool open = true;
     for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) break;
-        if (open) {
-            pollfd ready{readFd, POLLIN, 0};
-            if (poll(&ready, 1, kPollMilliseconds) > 0) open = ReadAvailable(readFd, output);
-        } else {
-            poll(nullptr, 0, kPollMilliseconds);
-        }
+        pollfd watch[2] = {{exitFd, POLLIN, 0}, {open ? readFd : -1, POLLIN, 0}};
+        const int ready = poll(watch, 2, exitFd < 0 ? kPollMilliseconds : -1);
+        if (ready < 0 && errno != EINTR) break;
+        if (watch[1].revents != 0) open = ReadAvailable(readFd, output);
+        if (exitFd >= 0 ? watch[0].revents != 0 : Exited(pid, &status, WNOHANG)) break;
+    }
+    if (exitFd >= 0) {
+        Exited(pid, &status, 0);
+        close(exitFd);
     }
     if (open) ReadAvailable(readFd, output);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -182,13 +182,10 @@ TEST_F(OverlayEndToEnd, AfterTheRunTheClipboardStillHoldsTheScreenUntilAnotherPr
     const QImage onClipboard = QImage::fromData(QByteArray::fromStdString(png.out));
     EXPECT_EQ(Compare(onClipboard, known).count, 0);
 
+    ASSERT_FALSE(display->ProcessesNamed("screencapture").empty()) << "the clipboard's owner serves on";
     Process taker({"/usr/bin/xclip", "-selection", "clipboard", "-i", "-loops", "1", "/dev/null"},
                   display->Environment());
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            return RunCommand({"/usr/bin/pgrep", "-f", ToolsBin() + "/screencapture"}).status != 0;
-        },
-        5s))
+    EXPECT_TRUE(WaitUntil([&] { return display->ProcessesNamed("screencapture").empty(); }, 5s))
         << "the clipboard's background owner is still running";
 }
 

@@ -1,6 +1,7 @@
 #include "XvfbDisplay.h"
 
 #include <QPainter>
+#include <filesystem>
 #include <stdexcept>
 
 namespace testsupport {
@@ -59,6 +60,23 @@ void XvfbDisplay::StartWindowManager() {
                        .out.find("window id") != std::string::npos;
         },
         10s);
+}
+
+std::vector<int> XvfbDisplay::ProcessesNamed(const std::string& name) const {
+    std::vector<int> found;
+    const std::string onThisDisplay = "DISPLAY=" + name_;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string comm = ReadFile(entry.path().string() + "/comm");
+        if (comm.substr(0, comm.find('\n')) != name) continue;
+        const std::string environment = ReadFile(entry.path().string() + "/environ");
+        std::size_t at = 0;
+        for (std::size_t end; (end = environment.find('\0', at)) != std::string::npos; at = end + 1) {
+            if (environment.compare(at, end - at, onThisDisplay) == 0) found.push_back(std::stoi(pid));
+        }
+    }
+    return found;
 }
 
 QImage KnownPicture(int width, int height) {

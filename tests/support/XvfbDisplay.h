@@ -3,6 +3,7 @@
 #include <QImage>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Process.h"
 
@@ -25,6 +26,8 @@ class XvfbDisplay {
     QImage Screenshot() const;
     // A small window manager, for the tests that need one.
     void StartWindowManager();
+    // The processes of that name that run on this display.
+    std::vector<int> ProcessesNamed(const std::string& name) const;
     // Runs an X client command (xdotool, xclip ...) on this display.
     ProcessResult Client(std::vector<std::string> argv,
                          std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
