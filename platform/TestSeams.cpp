@@ -66,6 +66,10 @@ void StopFramework() {
     application.reset();
 }
 
+void SetRunning(bool running) {
+    RuntimeState::Shared().phase = running ? RuntimeState::Phase::Running : RuntimeState::Phase::Starting;
+}
+
 void ResetRuntime() {
     Window::_DestroyAll();
     RuntimeState& state = RuntimeState::Shared();

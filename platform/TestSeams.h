@@ -59,6 +59,9 @@ int SoundsPlaying();
 void StartFramework();
 // Ends it again before the process exits (Qt must not be torn down by the exit handlers).
 void StopFramework();
+// Puts the runtime in its event-loop phase, where an exception that leaves a handler is told and the run goes
+// on, or back in its start-up phase, where it passes to the caller.
+void SetRunning(bool running);
 // Forgets the runtime's state between tests: the quit request, the application object, the implicit windows.
 void ResetRuntime();
 

@@ -149,9 +149,21 @@ TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZero) {
     EXPECT_EQ(result.status, 0) << result.err;
 }
 
-TEST_F(OverlayEndToEnd, TheWindowManagersCloseEndsTheRunWithZero) {
+TEST_F(OverlayEndToEnd, UnderAWindowManagerTheWindowIsFullScreenAndItsCloseEndsTheRunWithZero) {
     display->StartWindowManager();
     Start(KumoBundle());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return display->Client({"/usr/bin/xprop", "-id", *window, "_NET_WM_STATE"})
+                       .out.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+        },
+        5s));
+    std::this_thread::sleep_for(500ms);  // Open and the first ticks have run
+    ProcessResult state = display->Client({"/usr/bin/xprop", "-id", *window, "_NET_WM_STATE"});
+    EXPECT_NE(state.out.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state.out;
+    ProcessResult geometry = display->Client({"/usr/bin/xwininfo", "-id", *window});
+    EXPECT_NE(geometry.out.find("Absolute upper-left X:  0\n"), std::string::npos) << geometry.out;
+    EXPECT_NE(geometry.out.find("Width: 1280\n"), std::string::npos) << geometry.out;
     display->Client({"/usr/bin/wmctrl", "-c", "Mirvolante"});
     ProcessResult result = run->Finish(5s);
     EXPECT_FALSE(result.timedOut);

@@ -95,6 +95,18 @@ TEST_F(RuntimeTest, AStartupExceptionEndsStartupWithOneLineAndStatusOne) {
     }
 }
 
+TEST_F(RuntimeTest, AStartupFailureOutsideAnyHandlerIsSaidToBeInStartUp) {
+    ::testing::internal::CaptureStderr();
+    try {
+        throw NilObjectException();
+    } catch (const RuntimeException& e) {
+        _UnhandledException(e);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("NilObjectException in start-up (RuntimeTest.cpp:"), std::string::npos) << err;
+    EXPECT_EQ(RuntimeExit(), 1);
+}
+
 TEST_F(RuntimeTest, AnExceptionInAHandlerDuringTheRunIsToldOnceWithItsCountAtTheEnd) {
     RuntimeState::Shared().phase = RuntimeState::Phase::Running;
     int ranAfter = 0;

@@ -162,6 +162,19 @@ TEST_F(WindowTest, OpenCoversTheMainScreenAndSetsTheCreaturesUp) {
     EXPECT_EQ(scriptsRun, (std::vector<ScriptRun>{{"SetVolume", {"2"}}}));
 }
 
+TEST_F(WindowTest, DuringTheRunATickThatRaisesIsToldOnceByItsHandlersName) {
+    Ref<class MW> w = OpenWindow();
+    ScreenShot = nullptr;
+    seams::SetRunning(true);
+    ::testing::internal::CaptureStderr();
+    w->TM1()->_Fire();
+    w->TM1()->_Fire();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    seams::SetRunning(false);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("unhandled NilObjectException in MW.TM1_Action"), std::string::npos) << err;
+}
+
 TEST_F(WindowTest, TheFirstDrawPicksTheMaskColour) {
     const Color white = RGB(255, 255, 255);
     const Color colours[] = {RGB(255, 0, 0),
