@@ -46,7 +46,7 @@ void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& 
         return;
     }
     const std::vector<std::string> arguments = ArgumentsOf(values);
-    if (const auto& record = TestHooks::Shared().recorder.scriptRun) record(file->Name(), arguments);
+    if (TestHooks* hooks = Hooks()) hooks->recorder.scriptRun(file->Name(), arguments);
 
     std::string path = file->NativePath().string();
     std::vector<std::string> words = {path};

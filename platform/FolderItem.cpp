@@ -29,8 +29,9 @@ bool FolderItem::Exists() const {
 }
 
 Ref<FolderItem> _ExecutableFile() {
-    const std::string& seam = TestHooks::Shared().executablePath;
-    if (!seam.empty()) return New<FolderItem>(seam);
+    if (const TestHooks* hooks = Hooks(); hooks && !hooks->executablePath.empty()) {
+        return New<FolderItem>(hooks->executablePath);
+    }
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return nullptr;

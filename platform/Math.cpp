@@ -8,12 +8,7 @@
 namespace platform {
 
 double Rnd() {
-    auto& script = TestHooks::Shared().rndScript;
-    if (!script.empty()) {
-        double next = script.front();
-        script.pop_front();
-        return next;
-    }
+    if (auto scripted = ChosenDraw(&TestHooks::rndScript, 0)) return *scripted;
     static std::mt19937_64 engine{std::random_device{}()};
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }

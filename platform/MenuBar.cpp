@@ -17,8 +17,8 @@ Ref<MenuItem> Find(const std::vector<Ref<MenuItem>>& items, const std::string& n
 }  // namespace
 
 Ref<MenuItem> MenuBar::Child(const std::string& name) const {
-    if (name == TestHooks::Shared().menuChildMiss) {
-        TestHooks::Shared().menuChildMissedOn = weak_from_this();
+    if (TestHooks* hooks = Hooks(); hooks && name == hooks->menuChildMiss) {
+        hooks->menuChildMissedOn = weak_from_this();
         return nullptr;
     }
     for (const Ref<MenuItem>& menu : Children()) {

@@ -18,8 +18,10 @@ QScreen* ScreenAt(Integer index) {
 }
 
 QSize SizeOf(Integer index) {
-    const auto& seam = TestHooks::Shared().mainScreenSize;
-    if (index == 0 && seam) return QSize(static_cast<int>(seam->first), static_cast<int>(seam->second));
+    if (const TestHooks* hooks = Hooks(); hooks && index == 0 && hooks->mainScreenSize) {
+        const auto [width, height] = *hooks->mainScreenSize;
+        return QSize(static_cast<int>(width), static_cast<int>(height));
+    }
     QScreen* screen = ScreenAt(index);
     return screen ? screen->size() : QSize();
 }

@@ -10,40 +10,42 @@
 
 namespace platform {
 
-TestHooks& TestHooks::Shared() {
+TestHooks* Hooks() {
     static TestHooks hooks;
-    return hooks;
+    return &hooks;
 }
 
 namespace seams {
 
-void SetExecutablePath(const std::string& path) { TestHooks::Shared().executablePath = path; }
+namespace {
 
-void ScriptRandom(std::vector<double> draws) {
-    TestHooks::Shared().randomScript.assign(draws.begin(), draws.end());
-}
+TestHooks& Shared() { return *Hooks(); }
 
-void ScriptRnd(std::vector<double> draws) {
-    TestHooks::Shared().rndScript.assign(draws.begin(), draws.end());
-}
+}  // namespace
 
-std::size_t RandomDrawsLeft() { return TestHooks::Shared().randomScript.size(); }
+void SetExecutablePath(const std::string& path) { Shared().executablePath = path; }
 
-std::size_t RndDrawsLeft() { return TestHooks::Shared().rndScript.size(); }
+void ScriptRandom(std::vector<double> draws) { Shared().randomScript.assign(draws.begin(), draws.end()); }
 
-void SetTicks(std::optional<Integer> ticks) { TestHooks::Shared().ticks = ticks; }
+void ScriptRnd(std::vector<double> draws) { Shared().rndScript.assign(draws.begin(), draws.end()); }
 
-void SetMainScreenSize(std::optional<std::pair<Integer, Integer>> size) {
-    TestHooks::Shared().mainScreenSize = size;
-}
+std::size_t RandomDrawsLeft() { return Shared().randomScript.size(); }
 
-void MakeMenuChildMiss(const std::string& name) { TestHooks::Shared().menuChildMiss = name; }
+std::size_t RndDrawsLeft() { return Shared().rndScript.size(); }
 
-std::weak_ptr<const Object> MenuChildMissedOn() { return TestHooks::Shared().menuChildMissedOn; }
+void SetTicks(std::optional<Integer> ticks) { Shared().ticks = ticks; }
 
-int PictureOpens(const std::string& name) { return TestHooks::Shared().pictureOpens[name]; }
+void SetMainScreenSize(std::optional<std::pair<Integer, Integer>> size) { Shared().mainScreenSize = size; }
 
-void SetRecorder(Recorder recorder) { TestHooks::Shared().recorder = std::move(recorder); }
+void MakeMenuChildMiss(const std::string& name) { Shared().menuChildMiss = name; }
+
+std::weak_ptr<const Object> MenuChildMissedOn() { return Shared().menuChildMissedOn; }
+
+int PictureOpens(const std::string& name) { return Shared().pictureOpens[name]; }
+
+void DrawLowest(bool lowest) { Shared().drawLowest = lowest; }
+
+void SetRecorder(Recorder recorder) { Shared().recorder = std::move(recorder); }
 
 void CloseAudio() { AudioDevice::Shared().Close(); }
 
@@ -77,11 +79,12 @@ void ResetRuntime() {
     state.quitRequested = false;
     state.exitCode = 0;
     state.startupFailed = false;
-    TestHooks& hooks = TestHooks::Shared();
+    TestHooks& hooks = Shared();
     hooks.randomScript.clear();
     hooks.rndScript.clear();
     hooks.ticks.reset();
     hooks.mainScreenSize.reset();
+    hooks.drawLowest = false;
     hooks.recorder = {};
     hooks.pictureOpens.clear();
     hooks.menuChildMiss.clear();

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Fails when a shipped platform library exports a test seam or carries a test hook. Each library must export
+# the runtime's start, so that an empty symbol list cannot pass.
+set -eu
+status=0
+for library in "$@"; do
+    if ! exported=$(nm -D --defined-only -C "$library"); then
+        echo "cannot read the symbols of $library"
+        status=1
+        continue
+    fi
+    if ! printf '%s\n' "$exported" | grep -q 'platform::RuntimeInit()'; then
+        echo "$library does not export platform::RuntimeInit(): not the platform library"
+        status=1
+    fi
+    seams=$( (printf '%s\n' "$exported"; nm --defined-only -C "$library" 2>/dev/null) |
+        grep -E 'platform::seams|TestHooks|platform::Hooks\(' || true)
+    if [ -n "$seams" ]; then
+        echo "$library holds test seams:"
+        printf '%s\n' "$seams" | sort -u
+        status=1
+    fi
+done
+exit $status
