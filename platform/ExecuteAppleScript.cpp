@@ -1,12 +1,11 @@
 #include "ExecuteAppleScript.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "Runtime.h"
+#include "internal/ScriptReaper.h"
 #include "internal/TestHooks.h"
 
 extern char** environ;
@@ -26,15 +25,6 @@ std::vector<std::string> ArgumentsOf(const Ref<Array<Variant>>& values) {
         for (const Variant& value : values->Items()) arguments.push_back(value.StringValue());
     }
     return arguments;
-}
-
-// The script runs on while the program goes on; a thread of its own waits for it, so that no zombie is left.
-void ReapWhenDone(pid_t pid) {
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
 }
 
 }  // namespace
@@ -60,7 +50,7 @@ void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& 
         Tell("cannot run the script " + path);
         return;
     }
-    ReapWhenDone(pid);
+    ScriptReaper::Shared().Watch(pid);
 }
 
 }  // namespace platform

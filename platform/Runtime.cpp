@@ -10,6 +10,7 @@
 #include "Cast.h"
 #include "ClassRegistry.h"
 #include "FolderItem.h"
+#include "RunStatic.h"
 #include "RuntimeException.h"
 #include "Window.h"
 #include "internal/AudioDevice.h"
@@ -56,6 +57,8 @@ void RuntimeInit() {
     if (executable) programName = executable->Name();
     qtArgv[0] = programName.data();
     RuntimeState::Shared() = RuntimeState{};
+    UnhandledReporter::Shared().Clear();
+    _ResetRunStatics();
 }
 
 void RuntimePerformInitializers(std::span<const Initializer> programInitializers) {

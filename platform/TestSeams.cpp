@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <memory>
+#include <thread>
 
+#include "RunStatic.h"
 #include "Window.h"
 #include "internal/AudioDevice.h"
 #include "internal/RuntimeState.h"
+#include "internal/ScriptReaper.h"
 #include "internal/TestHooks.h"
+#include "internal/UnhandledReporter.h"
 
 namespace platform {
 
@@ -20,6 +24,17 @@ namespace seams {
 namespace {
 
 TestHooks& Shared() { return *Hooks(); }
+
+// True once the condition no longer holds, false if it still holds at the deadline.
+template <class Condition>
+bool WaitWhile(Condition condition, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -51,6 +66,16 @@ void CloseAudio() { AudioDevice::Shared().Close(); }
 
 int SoundsPlaying() { return AudioDevice::Shared().Playing(); }
 
+std::size_t WaitForScripts(std::chrono::milliseconds deadline) {
+    ScriptReaper& reaper = ScriptReaper::Shared();
+    const auto running = [&] { return reaper.Running() > 0; };
+    if (WaitWhile(running, deadline)) return 0;
+    const std::size_t killed = reaper.Running();
+    reaper.KillRunning();
+    WaitWhile(running, std::chrono::seconds(5));
+    return killed;
+}
+
 namespace {
 std::unique_ptr<QApplication> application;
 }  // namespace
@@ -73,12 +98,15 @@ void SetRunning(bool running) {
 }
 
 void ResetRuntime() {
+    WaitForScripts();
     Window::_DestroyAll();
     RuntimeState& state = RuntimeState::Shared();
     state.app = nullptr;
     state.quitRequested = false;
     state.exitCode = 0;
     state.startupFailed = false;
+    UnhandledReporter::Shared().Clear();
+    _ResetRunStatics();
     TestHooks& hooks = Shared();
     hooks.randomScript.clear();
     hooks.rndScript.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,10 @@ struct Recorder {
 };
 void SetRecorder(Recorder recorder);
 
+// Waits up to the deadline for the scripts that ExecuteAppleScript started, then kills those still running;
+// how many it had to kill.
+std::size_t WaitForScripts(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
 // Closes the audio output, so that the next sound opened opens it anew with the environment of that moment;
 // the number of sounds playing now.
 void CloseAudio();
@@ -67,7 +72,9 @@ void StopFramework();
 // Puts the runtime in its event-loop phase, where an exception that leaves a handler is told and the run goes
 // on, or back in its start-up phase, where it passes to the caller.
 void SetRunning(bool running);
-// Forgets the runtime's state between tests: the quit request, the application object, the implicit windows.
+// Forgets the runtime's state between tests, once the scripts it started have ended: the quit request, the
+// application object, the implicit windows, the exceptions told, the seams' settings, and the program's run
+// statics, which take their start values.
 void ResetRuntime();
 
 }  // namespace platform::seams

@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::TempBundle;
 
-// Each case instantiates the accessor templates with names of its own, so that their statics start empty.
+// Each case names resources of its own, which its bundle has or lacks as the case needs.
 class ResourceAccessorsTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -10,6 +10,8 @@
 #include "platform/FileType.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
+#include "resources/KumoResources.h"
+#include "resources/SharedResources.h"
 
 namespace prank {
 namespace {
@@ -47,6 +49,32 @@ TEST_F(StartupTest, TheFileTypeSetHoldsOneTextEntryRegisteredOnce) {
     const auto& registered = _RegisteredFileTypes();
     EXPECT_EQ(std::count(registered.begin(), registered.end(), entry), 1);
     EXPECT_EQ(_GetAppObject(), nullptr) << "the set is built before the application object exists";
+}
+
+TEST_F(StartupTest, TheRuntimesStartGivesEveryStaticItsStartValue) {
+    _InitFileTypes();
+    _NewAppInstance();
+    ScreenShot = New<Picture>(40, 30);
+    const Ref<Array<Ref<FileType>>> filledTypes = FileTypes::pAllFileTypes;
+    ASSERT_NE(Kumo0(), nullptr);
+    const Ref<Sound> crash = Gachan();
+    ASSERT_NE(crash, nullptr);
+
+    RuntimeInit();
+    seams::StartFramework();
+
+    EXPECT_EQ(ScreenShot, nullptr);
+    EXPECT_EQ(Menu::_implicitInstance, nullptr);
+    EXPECT_EQ(FileTypes::pUntitled, nullptr);
+    EXPECT_NE(FileTypes::pAllFileTypes, filledTypes);
+    EXPECT_EQ(FileTypes::pAllFileTypes->Ubound(), -1);
+    EXPECT_TRUE(_RegisteredFileTypes().empty());
+    EXPECT_EQ(_GetAppObject(), nullptr);
+    Kumo0();
+    EXPECT_EQ(seams::PictureOpens("Kumo0"), 2) << "the picture is opened anew";
+    const Ref<Sound> crashAgain = Gachan();
+    EXPECT_NE(crashAgain, nullptr);
+    EXPECT_NE(crashAgain, crash) << "the sound is opened anew";
 }
 
 TEST_F(StartupTest, TheApplicationObjectHoldsItsVersionAndTheSharedMenuBarAndIsRegistered) {

@@ -1,0 +1,45 @@
+#include "ScriptReaper.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+namespace platform {
+
+ScriptReaper& ScriptReaper::Shared() {
+    // Never destroyed: a reaping thread may still wake while the process exits.
+    static auto* reaper = new ScriptReaper;
+    return *reaper;
+}
+
+void ScriptReaper::Watch(pid_t pid) {
+    {
+        std::lock_guard lock(mutex_);
+        running_.insert(pid);
+    }
+    std::thread([this, pid] { Reap(pid); }).detach();
+}
+
+void ScriptReaper::Reap(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(mutex_);
+    running_.erase(pid);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::size_t ScriptReaper::Running() {
+    std::lock_guard lock(mutex_);
+    return running_.size();
+}
+
+void ScriptReaper::KillRunning() {
+    std::lock_guard lock(mutex_);
+    for (pid_t pid : running_) kill(pid, SIGKILL);
+}
+
+}  // namespace platform
