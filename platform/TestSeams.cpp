@@ -1,6 +1,10 @@
 #include "TestSeams.h"
 
+#include <signal.h>
+
 #include <QApplication>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -34,6 +38,25 @@ bool WaitWhile(Condition condition, std::chrono::milliseconds deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// The process's children, as Linux lists them for each of its threads.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child; list >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// A script's own commands run on when the script alone is killed.
+void KillWithDescendants(pid_t pid) {
+    kill(pid, SIGSTOP);
+    for (pid_t child : ChildrenOf(pid)) KillWithDescendants(child);
+    kill(pid, SIGKILL);
 }
 
 }  // namespace
@@ -70,8 +93,11 @@ std::size_t WaitForScripts(std::chrono::milliseconds deadline) {
     ScriptReaper& reaper = ScriptReaper::Shared();
     const auto running = [&] { return reaper.Running() > 0; };
     if (WaitWhile(running, deadline)) return 0;
-    const std::size_t killed = reaper.Running();
-    reaper.KillRunning();
+    std::size_t killed = 0;
+    reaper.ForEachRunning([&](pid_t script) {
+        KillWithDescendants(script);
+        ++killed;
+    });
     WaitWhile(running, std::chrono::seconds(5));
     return killed;
 }

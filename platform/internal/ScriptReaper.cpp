@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <csignal>
 #include <thread>
 
 namespace platform {
@@ -37,9 +36,9 @@ std::size_t ScriptReaper::Running() {
     return running_.size();
 }
 
-void ScriptReaper::KillRunning() {
+void ScriptReaper::ForEachRunning(const std::function<void(pid_t)>& action) {
     std::lock_guard lock(mutex_);
-    for (pid_t pid : running_) kill(pid, SIGKILL);
+    for (pid_t pid : running_) action(pid);
 }
 
 }  // namespace platform

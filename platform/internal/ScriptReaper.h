@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -15,7 +16,8 @@ class ScriptReaper {
 
     void Watch(pid_t pid);
     std::size_t Running();
-    void KillRunning();
+    // Calls the action for each script still running, while none can be reaped.
+    void ForEachRunning(const std::function<void(pid_t)>& action);
 
   private:
     void Reap(pid_t pid);

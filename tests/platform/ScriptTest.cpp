@@ -47,7 +47,7 @@ TEST(ScriptTest, AScriptGetsEachValueAsOneArgumentAndIsReapedWhenItEnds) {
 TEST(ScriptTest, ATestWaitsForTheScriptsStillRunningAndEndsThoseThatOutliveItsWait) {
     const std::string folder = testsupport::MakeTempDir("script");
     const std::string script = folder + "/sleep";
-    std::ofstream(script) << "#!/bin/sh\nsleep \"$1\"\ntouch \"$2\"\n";
+    std::ofstream(script) << "#!/bin/sh\nsleep \"$1\" &\necho $! > \"$2.pid\"\nwait\ntouch \"$2\"\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const auto run = [&](const char* seconds, const std::string& mark) {
         ExecuteAppleScript(New<FolderItem>(script), New<Array<Variant>>(std::initializer_list<Variant>{
@@ -59,8 +59,13 @@ TEST(ScriptTest, ATestWaitsForTheScriptsStillRunningAndEndsThoseThatOutliveItsWa
     EXPECT_TRUE(std::filesystem::exists(folder + "/slept")) << "the wait returned before the script ended";
 
     run("30", "never");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(folder + "/never.pid"); }, 5s));
+    const std::string sleeper =
+        "/proc/" + std::to_string(std::stoi(testsupport::ReadFile(folder + "/never.pid")));
     EXPECT_EQ(seams::WaitForScripts(200ms), 1u);
     EXPECT_EQ(seams::WaitForScripts(0ms), 0u) << "the script that outlived the wait is gone";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !std::filesystem::exists(sleeper); }, 5s))
+        << "the script's own command is gone too";
     EXPECT_TRUE(testsupport::WaitUntil([] { return Zombies() == 0; }, 5s));
     std::filesystem::remove_all(folder);
 }
