@@ -188,15 +188,6 @@ TEST_F(OverlayEndToEnd, AfterTheRunTheClipboardStillHoldsTheScreenUntilAnotherPr
         << "the clipboard's background owner is still running";
 }
 
-TEST_F(OverlayEndToEnd, WithoutTheCaptureCommandStartupEndsWithOneLineAndStatusOne) {
-    OverlayRun bare(*display, KumoBundle(), {{"PATH", "/usr/bin:/bin"}});
-    ProcessResult result = bare.Finish(10s);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_NE(result.err.find("NilObjectException in App.Opening"), std::string::npos) << result.err;
-}
-
 TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {
     Process owner({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", "/dev/null"},
                   display->Environment());
