@@ -46,7 +46,7 @@ class CaptureEndToEnd : public ::testing::Test {
         }
         display.reset();
         for (int pid : running) {
-            EXPECT_TRUE(WaitUntil([&] { return Ended(pid); }, 5s))
+            EXPECT_TRUE(WaitUntilGone(pid, 5s))
                 << "process " << pid << " outlived its display";
             if (!Ended(pid)) kill(pid, SIGKILL);
         }

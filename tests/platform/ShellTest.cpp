@@ -81,7 +81,7 @@ TEST_F(ShellTest, ACommandStillRunningAtTheBoundIsEndedWithItsChildren) {
     EXPECT_EQ(run.exitCode, 128 + SIGKILL);
     EXPECT_EQ(error, "said before") << "what came before the end still reaches our standard error";
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return Ended(child); }, 5s)) << "the child went with the shell";
+    EXPECT_TRUE(testsupport::WaitUntilGone(child, 5s)) << "the child went with the shell";
     if (!Ended(child)) kill(child, SIGKILL);
 }
 
