@@ -14,8 +14,10 @@ int Lines(const std::string& text) { return static_cast<int>(std::count(text.beg
 
 TEST(StartupEndToEnd, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithOne) {
     const auto start = std::chrono::steady_clock::now();
-    ProcessResult run = RunCommand({ExecutableOf(KumoBundle())},
-                                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}, 5s);
+    ProcessResult run = RunCommand(
+        {ExecutableOf(KumoBundle())},
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}},
+        5s);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::printf("without a display the run took %lld ms\n", static_cast<long long>(took.count()));
