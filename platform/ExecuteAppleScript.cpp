@@ -36,7 +36,7 @@ void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& 
         return;
     }
     const std::vector<std::string> arguments = ArgumentsOf(values);
-    if (TestHooks* hooks = Hooks()) hooks->recorder.scriptRun(file->Name(), arguments);
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.scriptRun(file->Name(), arguments); });
 
     std::string path = file->NativePath().string();
     std::vector<std::string> words = {path};

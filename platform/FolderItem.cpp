@@ -29,9 +29,8 @@ bool FolderItem::Exists() const {
 }
 
 Ref<FolderItem> _ExecutableFile() {
-    if (const TestHooks* hooks = Hooks(); hooks && !hooks->executablePath.empty()) {
-        return New<FolderItem>(hooks->executablePath);
-    }
+    const std::string seam = WithHooks([](const TestHooks& hooks) { return hooks.executablePath; });
+    if (!seam.empty()) return New<FolderItem>(seam);
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return nullptr;

@@ -60,7 +60,7 @@ void Graphics::FillRect(double x, double y, double width, double height) {
 
 void Graphics::FillPolygon(const Ref<Array<Integer>>& points) {
     const Array<Integer>& entries = Use(points);
-    if (TestHooks* hooks = Hooks()) hooks->recorder.polygonFilled(entries.Items());
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.polygonFilled(entries.Items()); });
     QPolygon polygon;
     for (Integer i = 1; i + 1 <= entries.Ubound(); i += 2) {
         polygon << QPoint(static_cast<int>(entries(i)), static_cast<int>(entries(i + 1)));

@@ -173,7 +173,7 @@ void _UnhandledException(std::exception_ptr exception) {
 
 void Quit(Integer exitCode) {
     RuntimeState& state = RuntimeState::Shared();
-    if (TestHooks* hooks = Hooks()) hooks->recorder.quitRequested(exitCode);
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.quitRequested(exitCode); });
     if (state.quitRequested) return;
     if (state.app && RaiseEventReturning<bool>(*state.app, "CancelClosing").value_or(false)) return;
     state.quitRequested = true;

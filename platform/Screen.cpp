@@ -18,10 +18,8 @@ QScreen* ScreenAt(Integer index) {
 }
 
 QSize SizeOf(Integer index) {
-    if (const TestHooks* hooks = Hooks(); hooks && index == 0 && hooks->mainScreenSize) {
-        const auto [width, height] = *hooks->mainScreenSize;
-        return QSize(static_cast<int>(width), static_cast<int>(height));
-    }
+    const auto seam = WithHooks([](const TestHooks& hooks) { return hooks.mainScreenSize; });
+    if (index == 0 && seam) return QSize(static_cast<int>(seam->first), static_cast<int>(seam->second));
     QScreen* screen = ScreenAt(index);
     return screen ? screen->size() : QSize();
 }

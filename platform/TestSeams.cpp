@@ -18,16 +18,16 @@
 
 namespace platform {
 
-TestHooks* Hooks() {
+TestHooks& Hooks() {
     static TestHooks hooks;
-    return &hooks;
+    return hooks;
 }
 
 namespace seams {
 
 namespace {
 
-TestHooks& Shared() { return *Hooks(); }
+TestHooks& Shared() { return Hooks(); }
 
 // True once the condition no longer holds, false if it still holds at the deadline.
 template <class Condition>

@@ -5,14 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "../Object.h"
 #include "../TestSeams.h"
 
 namespace platform {
 
-// Storage behind the test seams. Only the tests' flavour of the platform has it: in the shipped one Hooks()
-// is nil at compile time, so every read of a hook compiles away.
+// Storage behind the test seams. Only the tests' flavour of the platform has it.
 struct TestHooks {
     std::string executablePath;
     std::deque<double> randomScript;
@@ -24,24 +24,33 @@ struct TestHooks {
     std::map<std::string, int> pictureOpens;
     std::string menuChildMiss;
     std::weak_ptr<const Object> menuChildMissedOn;
+
+    // The draw the tests chose: the next of that script, else the lowest value while every draw is to be the
+    // lowest; nothing when a real draw is due.
+    std::optional<double> ChosenDraw(std::deque<double>& script, double lowest) {
+        if (script.empty()) return drawLowest ? std::optional(lowest) : std::nullopt;
+        const double next = script.front();
+        script.pop_front();
+        return next;
+    }
 };
 
 #ifdef PLATFORM_TEST_SEAMS
-TestHooks* Hooks();
+inline constexpr bool kTestHooks = true;
 #else
-constexpr TestHooks* Hooks() { return nullptr; }
+inline constexpr bool kTestHooks = false;
 #endif
+TestHooks& Hooks();  // defined in the tests' flavour only
 
-// The draw the tests chose: the next of that script, else the lowest value while every draw is to be the
-// lowest; nothing when a real draw is due.
-inline std::optional<double> ChosenDraw(std::deque<double> TestHooks::*script, double lowest) {
-    TestHooks* hooks = Hooks();
-    if (!hooks) return std::nullopt;
-    std::deque<double>& draws = hooks->*script;
-    if (draws.empty()) return hooks->drawLowest ? std::optional(lowest) : std::nullopt;
-    const double next = draws.front();
-    draws.pop_front();
-    return next;
+// Reads or writes the hooks in the tests' flavour. The shipped flavour compiles the use away, at every level
+// of optimisation, and gives its result type's empty value.
+template <class HookUse>
+auto WithHooks(HookUse use) {
+    if constexpr (kTestHooks) {
+        return use(Hooks());
+    } else {
+        return std::invoke_result_t<HookUse, TestHooks&>();
+    }
 }
 
 }  // namespace platform
