@@ -205,15 +205,17 @@ TEST_F(OverlayEndToEnd, ADoubleClickEndsTheRunWithZero) {
 }
 
 TEST_F(OverlayEndToEnd, PressesMoreThan20TicksApartDoNotQuitThoughTheSecondComesAsADoubleClick) {
-    // 0.35 s is 21 ticks, and within the toolkit's double-click interval.
-    const std::vector<std::string> twoPresses = {"mousemove", "600",  "400",   "click", "1",
-                                                 "sleep",     "0.35", "click", "1"};
+    // 0.35 s from press to press is 21 ticks, and within the toolkit's double-click interval. A click of its
+    // own waits after the release; a press and a release do not.
+    const std::vector<std::string> twoPresses = {"mousemove", "600",     "400",   "mousedown", "1",
+                                                 "mouseup",   "1",       "sleep", "0.35",      "mousedown",
+                                                 "1",         "mouseup", "1"};
     Start(KumoBundle());
     Pointer(twoPresses);
     EXPECT_FALSE(run->Program().WaitFor(1500ms)) << "the program ended: " << run->Program().ErrSoFar();
     // A third press soon after the second quits: the second counted as a press.
     std::vector<std::string> threePresses = twoPresses;
-    threePresses.insert(threePresses.end(), {"sleep", "0.1", "click", "1"});
+    threePresses.insert(threePresses.end(), {"sleep", "0.1", "mousedown", "1", "mouseup", "1"});
     Pointer(threePresses);
     ProcessResult result = run->Finish(3s);
     EXPECT_FALSE(result.timedOut);
