@@ -76,7 +76,8 @@ void Graphics::FillPolygon(const Ref<Array<Integer>>& points) {
 
 void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, double width, double height,
                            double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
-    Picture& source = Use(picture);
+    if (!picture) throw NilObjectException("no picture was given to DrawPicture");
+    Picture& source = *picture;
     const double ownWidth = static_cast<double>(source.Width());
     const double ownHeight = static_cast<double>(source.Height());
     const QRectF target(x, y, OrOwn(width, ownWidth), OrOwn(height, ownHeight));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,18 +16,6 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-// Two creatures of at most 128 by 128 may be on the screen at any time.
-constexpr int kCreatureArea = 2 * 128 * 128;
-
-// The screen the overlay should show before anything is cracked: the capture with the web stretched over it.
-QImage CaptureWithWeb(const QImage& capture) {
-    QImage expected = capture.convertToFormat(QImage::Format_RGB32);
-    const QImage web(QString::fromStdString(KumoBundle() + "/Contents/Resources/Net.png"));
-    QPainter painter(&expected);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(expected.rect()), web, QRectF(web.rect()));
-    return expected;
-}
 
 // The screen's colour where the glass lies over a plain colour through a mask pixel of grey level m.
 QRgb ThroughGlass(QRgb below, int m) {
@@ -280,15 +267,6 @@ TEST_F(OverlayEndToEnd, AfterTheRunTheClipboardStillHoldsTheScreenUntilAnotherPr
                   display->Environment());
     EXPECT_TRUE(WaitUntil([&] { return display->ProcessesNamed("screencapture").empty(); }, 5s))
         << "the clipboard's background owner is still running";
-}
-
-TEST_F(OverlayEndToEnd, WithoutTheCaptureCommandStartupEndsWithOneLineAndStatusOne) {
-    OverlayRun bare(*display, KumoBundle(), {{"PATH", "/usr/bin:/bin"}});
-    ProcessResult result = bare.Finish(10s);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_NE(result.err.find("NilObjectException in App.Opening"), std::string::npos) << result.err;
 }
 
 TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {

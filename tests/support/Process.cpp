@@ -52,6 +52,12 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+bool Ended(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t state = stat.rfind(')');
+    return state == std::string::npos || stat.compare(state + 2, 1, "Z") == 0;
+}
+
 std::string MakeTempDir(const std::string& prefix) {
     std::string pattern = "/tmp/" + prefix + "-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

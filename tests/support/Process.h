@@ -55,6 +55,9 @@ ProcessResult RunCommand(std::vector<std::string> argv, Process::Environment env
 template <class Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds deadline);
 
+// Whether the process has ended, reaped by its parent or not.
+bool Ended(pid_t pid);
+
 std::string ReadFile(const std::string& path);
 std::string MakeTempDir(const std::string& prefix);
 

@@ -8,9 +8,10 @@ namespace testsupport {
 
 using namespace std::chrono_literals;
 
-XvfbDisplay::XvfbDisplay(int width, int height) : width_(width), height_(height) {
+XvfbDisplay::XvfbDisplay(int width, int height, int depth) : width_(width), height_(height) {
     runtimeDir_ = MakeTempDir("xdg");
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     server_ = std::make_unique<Process>(std::vector<std::string>{
         "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     // Xvfb writes the display number it chose, then a newline, once it accepts clients.

@@ -12,7 +12,7 @@ namespace testsupport {
 // A fresh X display of its own for one test, on Xvfb, ended with the test. Every step is bounded in time.
 class XvfbDisplay {
   public:
-    explicit XvfbDisplay(int width = 1280, int height = 800);
+    explicit XvfbDisplay(int width = 1280, int height = 800, int depth = 24);
     ~XvfbDisplay();
 
     const std::string& Name() const { return name_; }
