@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TempBundle.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -9,6 +11,7 @@
 #include "overlay/MW.h"
 #include "platform/FileType.h"
 #include "platform/Runtime.h"
+#include "platform/RuntimeException.h"
 #include "platform/TestSeams.h"
 
 namespace prank {
@@ -17,10 +20,18 @@ namespace {
 class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        seams::ResetRuntime();
+        ForgetStartup();
         seams::StartFramework();
     }
-    void TearDown() override { seams::ResetRuntime(); }
+    void TearDown() override { ForgetStartup(); }
+
+    // The state of a process that has not started up yet.
+    static void ForgetStartup() {
+        seams::ResetRuntime();
+        FileTypes::pUntitled = nullptr;
+        FileTypes::pAllFileTypes = NewArray<Ref<FileType>>(-1);
+        Menu::_implicitInstance = nullptr;
+    }
 };
 
 TEST_F(StartupTest, AppNeverCancelsQuittingAndItsOtherHandlersChangeNothing) {
@@ -47,6 +58,44 @@ TEST_F(StartupTest, TheFileTypeSetHoldsOneTextEntryRegisteredOnce) {
     const auto& registered = _RegisteredFileTypes();
     EXPECT_EQ(std::count(registered.begin(), registered.end(), entry), 1);
     EXPECT_EQ(_GetAppObject(), nullptr) << "the set is built before the application object exists";
+}
+
+// What the early start-up has done when it ends, by the step that fails: the file-type set is built after
+// the shell plug-in is bound and before the application object is made, set up and registered.
+TEST_F(StartupTest, TheEarlyStartupBuildsTheFileTypesBeforeTheApplicationObjectAndStopsAtAFailingStep) {
+    const struct {
+        const char* failing;
+        bool withoutPlugin;
+        const char* missingMenu;
+        bool fileTypes;
+        bool appObject;
+    } cases[] = {
+        {"no step", false, "", true, true},
+        {"binding the shell plug-in", true, "", false, false},
+        {"building the application's menu bar", false, "UntitledMenu1", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        ForgetStartup();
+        std::optional<testsupport::TempBundle> bundleWithoutPlugin;
+        if (c.withoutPlugin) bundleWithoutPlugin.emplace();
+        seams::MakeMenuChildMiss(c.missingMenu);
+        if (c.fileTypes && c.appObject) {
+            EXPECT_NO_THROW(_EarlyStartup());
+        } else {
+            EXPECT_THROW(_EarlyStartup(), RuntimeException);
+        }
+        seams::MakeMenuChildMiss("");
+
+        EXPECT_EQ(FileTypes::pAllFileTypes->Ubound(), c.fileTypes ? 0 : -1);
+        const auto& registered = _RegisteredFileTypes();
+        EXPECT_EQ(std::count(registered.begin(), registered.end(), FileTypes::pUntitled),
+                  c.fileTypes ? 1 : 0);
+        EXPECT_EQ(_GetAppObject() != nullptr, c.appObject);
+        if (c.appObject) {
+            EXPECT_EQ(App()->MenuBar(), Menu());
+        }
+    }
 }
 
 TEST_F(StartupTest, TheApplicationObjectHoldsItsVersionAndTheSharedMenuBarAndIsRegistered) {
