@@ -111,6 +111,21 @@ class OverlayEndToEnd : public ::testing::Test {
         return Pointer({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
                         std::to_string(repeat), "--delay", "40", "1"});
     }
+    // Clicks once the overlay has painted and waits for the crack: what changed in the square of that half
+    // side around the point, once more than that many pixels have.
+    Difference CrackAfterClick(int x, int y, int halfSide, int atLeast) {
+        const QImage before = ScreenOnceOverlaid();
+        Click(x, y);
+        const QRect around(x - halfSide, y - halfSide, 2 * halfSide, 2 * halfSide);
+        Difference crack;
+        WaitUntil(
+            [&] {
+                crack = Compare(display->Screenshot(), before, 8, around);
+                return crack.count > atLeast;
+            },
+            5s);
+        return crack;
+    }
     // One xdotool command chain, so that its steps keep their timing.
     ProcessResult Pointer(std::vector<std::string> steps) {
         steps.insert(steps.begin(), "/usr/bin/xdotool");
@@ -162,16 +177,7 @@ TEST_F(OverlayEndToEnd, TheCreaturesMoveOverTheScreen) {
 TEST_F(OverlayEndToEnd, AReleaseCracksTheGlassThereWithACrash) {
     const std::string audio = MakeTempDir("audio") + "/out.raw";
     Start(KumoBundle(), {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
-    const QImage before = ScreenOnceOverlaid();
-    Click(400, 300);
-    const QRect aroundPoint(400 - 45, 300 - 45, 90, 90);
-    Difference crack;
-    WaitUntil(
-        [&] {
-            crack = Compare(display->Screenshot(), before, 8, aroundPoint);
-            return crack.count > 500;
-        },
-        5s);
+    const Difference crack = CrackAfterClick(400, 300, 45, 500);
     EXPECT_GT(crack.count, 500) << "the crack shows around the release point";
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -181,6 +187,19 @@ TEST_F(OverlayEndToEnd, AReleaseCracksTheGlassThereWithACrash) {
         5s))
         << "the crash reached the audio output";
     EXPECT_TRUE(run->Program().Running()) << "a single press does not quit";
+}
+
+TEST_F(OverlayEndToEnd, AtScale2ACrackIsDrawnInTheScreensUnits) {
+    // With every draw at its lowest the crack is one triangle with its corners 50 units from the release
+    // point, at the angles 0, 2 and 4: about 1.29 × 50 × 50 square units. No creature comes near it.
+    constexpr double kTriangle = 1.287 * 50 * 50;
+    constexpr int kScale = 2;
+    Start(KUMO_LOWEST_DRAWS_BUNDLE, {{"QT_SCALE_FACTOR", std::to_string(kScale)}});
+    const Difference crack = CrackAfterClick(1000, 300, 250, static_cast<int>(kTriangle));
+    std::printf("at scale %d the crack covers %d pixels\n", kScale, crack.count);
+    EXPECT_NEAR(crack.count, kTriangle * kScale * kScale, 0.1 * kTriangle * kScale * kScale)
+        << "box " << crack.box.x() << "," << crack.box.y() << " " << crack.box.width() << "x"
+        << crack.box.height();
 }
 
 TEST_F(OverlayEndToEnd, ADoubleClickEndsTheRunWithZero) {

@@ -17,7 +17,7 @@ TEST(ClipboardTest, APictureTakesBackTheScaleItsResolutionRecords) {
     const struct {
         double dpi;
         Integer width;  // of a picture of 240 by 120 pixels
-    } cases[] = {{96, 240}, {192, 120}, {120, 192}, {144, 160}, {72, 240}, {0, 240}};
+    } cases[] = {{96, 240}, {192, 120}, {108, 213}, {120, 192}, {144, 160}, {72, 240}, {0, 240}};
     for (const auto& c : cases) {
         QImage capture(240, 120, QImage::Format_RGB32);
         capture.fill(Qt::darkGreen);

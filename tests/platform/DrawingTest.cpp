@@ -142,11 +142,16 @@ TEST(DrawingTest, AGraphicsKeepsItsForeColorFromOneFetchToTheNext) {
 
 TEST(DrawingTest, FillPolygonSkipsEntryZeroAndTakesPairsFromEntryOne) {
     auto picture = New<Picture>(20, 20);
-    auto points = New<Array<Integer>>(std::initializer_list<Integer>{999, 0, 0, 10, 0, 10, 10, 0, 10});
+    auto points = New<Array<Integer>>(std::initializer_list<Integer>{15, 0, 0, 10, 0, 10, 10, 0, 10});
     picture->Graphics()->SetForeColor(RGB(0, 255, 0));
     picture->Graphics()->FillPolygon(points);
-    EXPECT_EQ(PixelAt(*picture, 5, 5), kGreen);
-    EXPECT_EQ(PixelAt(*picture, 15, 15), kWhite);
+    QImage square(20, 20, QImage::Format_RGB32);
+    square.fill(kWhite);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) square.setPixel(x, y, kGreen);
+    }
+    EXPECT_EQ(picture->_Data().Image().convertToFormat(QImage::Format_RGB32), square)
+        << "the square of the corners from entry 1 on, and nothing else";
 }
 
 // A picture at scale 2 holds twice the pixels of its size in each direction; drawn at its own size into

@@ -46,7 +46,7 @@ TEST(TimerTest, RunModesOffOnceAndRepeating) {
 
 TEST(TimerTest, APeriodSetInTheHandlerAppliesToTheTicksThatFollow) {
     Counted counted;
-    counted.timer->SetPeriod(1000);
+    counted.timer->SetPeriod(30);
     counted.timer->SetRunMode(2);
     AddHandler(counted.timer->Action, [&](Ref<Timer>) { counted.timer->SetPeriod(5000); });
     counted.timer->_Fire();

@@ -219,6 +219,43 @@ TEST_F(AnimationTest, AReEntryAppliesTheRowOfItsDrawnHeading) {
     }
 }
 
+TEST_F(AnimationTest, EachDrawOfATickKeepsToItsOwnBounds) {
+    // The slot that the tick re-enters (none: the tick changes the period), the draws before this one, and
+    // the bounds of this one.
+    const struct {
+        const char* draw;
+        std::optional<Integer> reEntered;
+        std::vector<double> before;
+        Integer low, high;
+    } cases[] = {
+        {"slot 0's row", 0, {}, 0, 3},
+        {"slot 0 up: x", 0, {0}, 3, 6},
+        {"slot 0 up and right: x", 0, {1}, -5, 5},
+        {"slot 0 right: y", 0, {2}, 3, 6},
+        {"slot 0 up and left: y", 0, {3}, 5, 12},
+        {"slot 1's row", 1, {}, 0, 3},
+        {"slot 1 down and right: x", 1, {0}, -4, 5},
+        {"slot 1 down: x", 1, {1}, 2, 7},
+        {"slot 1 down and left: x", 1, {2}, 4, 14},
+        {"slot 1 left: y", 1, {3}, 2, 8},
+        {"the period", std::nullopt, {}, 0, 500},
+        {"the countdown", std::nullopt, {250}, 3, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        ExpectDrawnWithin(c.low, c.high, [&](Integer drawn) {
+            Park(0, 100, 100);
+            Park(1, 300, 100);
+            if (c.reEntered) SendOff(*c.reEntered);
+            (*w->repeatT)(0) = c.reEntered ? 5 : 0;
+            std::vector<double> draws = c.before;
+            draws.push_back(static_cast<double>(drawn));
+            seams::ScriptRandom(draws);
+            Tick();
+        });
+    }
+}
+
 TEST_F(AnimationTest, Slot1EnteringFarLeftHeadingDownRightReEntersAgainAtTheNextTick) {
     w->selfWidth = 800;
     Park(0, 100, 100);

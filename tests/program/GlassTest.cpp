@@ -131,6 +131,9 @@ TEST_F(GlassTest, TheSecondTimerCracksTwentyOneTimesThenPaintsOverAndSpeaks) {
         polygonsFilled.clear();
         CrackTheWholeMask();
         w->TM2()->SetPeriod(5000);
+        // The repaint covers the glass layer's own size, not the stored one.
+        w->selfWidth = 400;
+        w->selfHeight = 300;
         w->refreshT = c.refreshT;
         seams::ScriptRandom({0.5, 0.5, 0.5});
         w->TM2_Action(w->TM2());

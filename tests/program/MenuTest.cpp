@@ -173,6 +173,7 @@ TEST_F(MenuTest, EachItemRunsItsOwnHandlerAboutChangingNothingAndQuitAskingToQui
         EXPECT_EQ(quitRequests, c.quitsAsked) << "the handler bound to the item";
 
         quitRequests.clear();
+        ForEachItem([](MenuItem& item) { item.Enabled = false; });  // stale states: choosing refreshes them
         EXPECT_TRUE(w->_ChooseMenuItem(c.item));
         EXPECT_EQ(quitRequests.empty(), c.quitsAsked.empty()) << "choosing the item";
         EXPECT_EQ(quitRequests, std::vector<Integer>(quitRequests.size(), 0));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/Startup.h"
 #include "overlay/MW.h"
 #include "platform/FolderItem.h"
+#include "platform/OutOfBoundsException.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
 #include "platform/internal/PictureData.h"
@@ -75,6 +77,15 @@ class OverlayFixture : public ProgramFixture {
     std::vector<Integer> quitRequests;
     std::vector<std::vector<Integer>> polygonsFilled;
 };
+
+// The bounds a draw from rd asks InRange for: a scripted draw outside them raises, so a draw at each end that
+// passes and one beyond either end that raises show them.
+inline void ExpectDrawnWithin(Integer low, Integer high, const std::function<void(Integer drawn)>& act) {
+    for (const Integer drawn : {low, high}) EXPECT_NO_THROW(act(drawn)) << "drawing " << drawn;
+    for (const Integer drawn : {low - 1, high + 1}) {
+        EXPECT_THROW(act(drawn), OutOfBoundsException) << "drawing " << drawn;
+    }
+}
 
 inline QRgb PixelOf(const Ref<Picture>& picture, int x, int y) {
     return picture->_Data().Image().pixel(x, y);

@@ -24,7 +24,6 @@ TEST_F(ScreamTest, EachTickScreamsThenDrawsTheNextPeriodUpToTenSeconds) {
     };
     seams::SetRecorder(recorder);
 
-    // A scripted draw outside the bounds given to InRange raises, so both ends are tested as possible.
     for (const Integer period : {Integer{0}, Integer{10000}, Integer{4321}}) {
         SCOPED_TRACE(testing::Message() << "period " << period);
         soundsPlayed.clear();
@@ -36,6 +35,10 @@ TEST_F(ScreamTest, EachTickScreamsThenDrawsTheNextPeriodUpToTenSeconds) {
         EXPECT_EQ(seams::RandomDrawsLeft(), 0u);
         EXPECT_EQ(w->TM3()->Period(), period);
     }
+    ExpectDrawnWithin(0, 10000, [this](Integer drawn) {
+        seams::ScriptRandom({static_cast<double>(drawn)});
+        Tick();
+    });
 }
 
 // The scream is tried once per run: this test needs a process of its own, as ctest gives every test.

@@ -45,10 +45,12 @@ TEST_F(StartupTest, TheFileTypeSetHoldsOneTextEntryRegisteredOnce) {
     EXPECT_EQ(entry, FileTypes::pUntitled);
     EXPECT_EQ(entry, FileTypes::Untitled());
     EXPECT_EQ(entry->Name, "text");
-    EXPECT_EQ(entry->MacType, "TEXT");
     EXPECT_EQ(entry->Extensions, "");
+    EXPECT_EQ(entry->MacType, "TEXT");
     EXPECT_EQ(entry->MacCreator.size(), 4u);
+    EXPECT_EQ(entry->MimeType, "");
     EXPECT_TRUE(entry->Imported);
+    EXPECT_EQ(entry->ConformsTo, "");
     const auto& registered = _RegisteredFileTypes();
     EXPECT_EQ(std::count(registered.begin(), registered.end(), entry), 1);
     EXPECT_EQ(_GetAppObject(), nullptr) << "the set is built before the application object exists";

@@ -124,6 +124,37 @@ TEST_F(WindowTest, OpenCoversTheMainScreenAndSetsTheCreaturesUp) {
     EXPECT_EQ(scriptsRun, (std::vector<ScriptRun>{{"SetVolume", {"2"}}}));
 }
 
+TEST_F(WindowTest, LayoutSharesTheMenuBarAndGivesTheWindowItsSettings350By350) {
+    auto w = New<class MW>();
+    w->Layout();
+    EXPECT_EQ(w->MenuBar(), App()->MenuBar());
+    EXPECT_EQ(w->Width(), 350);
+    EXPECT_EQ(w->Height(), 350);
+    EXPECT_EQ(w->MinimumWidth(), 64);
+    EXPECT_EQ(w->MaximumWidth(), 32000);
+    EXPECT_EQ(w->Title(), "Mirvolante");
+    EXPECT_FALSE(w->HasCloseButton());
+    EXPECT_FALSE(w->Resizeable());
+    EXPECT_TRUE(w->FullScreen());
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(w->HasBackgroundColor());
+    EXPECT_EQ(w->BackgroundColor(), RGB(255, 255, 255, 0));
+    EXPECT_FALSE(w->MenuBarVisible());
+}
+
+TEST_F(WindowTest, OpenScalesAScreenShotOfAnotherSizeToTheScreen) {
+    ScreenShot = New<Picture>(kScreenWidth / 2, kScreenHeight / 2);
+    ScreenShot->_Data().Image() = testsupport::KnownPicture(kScreenWidth / 2, kScreenHeight / 2);
+    Ref<class MW> w = OpenWindow();
+    ASSERT_EQ(w->BGpic->Width(), kScreenWidth);
+    ASSERT_EQ(w->BGpic->Height(), kScreenHeight);
+    // The capture's yellow block from (32, 24) and its cyan one from (192, 144), at twice their size.
+    EXPECT_EQ(PixelOf(w->BGpic, 100, 80), qRgb(250, 250, 20));
+    EXPECT_EQ(PixelOf(w->BGpic, 400, 300), qRgb(20, 230, 240));
+    EXPECT_EQ(PixelOf(w->BGpic, kScreenWidth - 1, kScreenHeight - 1),
+              ScreenShot->_Data().Image().pixel(kScreenWidth / 2 - 1, kScreenHeight / 2 - 1));
+}
+
 TEST_F(WindowTest, DuringTheRunATickThatRaisesIsToldOnceByItsHandlersName) {
     Ref<class MW> w = OpenWindow();
     ScreenShot = nullptr;
@@ -160,6 +191,10 @@ TEST_F(WindowTest, TheFirstDrawPicksTheMaskColour) {
         w->Event_Open();
         EXPECT_EQ(w->BGMaskColor, colours[r]) << "r = " << r;
     }
+    ExpectDrawnWithin(0, 14, [](Integer drawn) {
+        seams::ScriptRandom({static_cast<double>(drawn)});
+        New<class MW>()->Event_Open();
+    });
 }
 
 TEST_F(WindowTest, WithoutAScreenShotOpenEndsBeforeTheBackdropAndTheVolume) {
