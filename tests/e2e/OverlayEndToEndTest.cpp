@@ -194,7 +194,7 @@ TEST_F(OverlayEndToEnd, AtScale2ACrackIsDrawnInTheScreensUnits) {
     // point, at the angles 0, 2 and 4: about 1.29 × 50 × 50 square units. No creature comes near it.
     constexpr double kTriangle = 1.287 * 50 * 50;
     constexpr int kScale = 2;
-    Start(KUMO_LOWEST_DRAWS_BUNDLE, {{"QT_SCALE_FACTOR", std::to_string(kScale)}});
+    Start(KUMO_LOWEST_DRAWS_BUNDLE, {{"QT_FONT_DPI", std::to_string(96 * kScale)}});
     const Difference crack = CrackAfterClick(1000, 300, 250, static_cast<int>(kTriangle));
     std::printf("at scale %d the crack covers %d pixels\n", kScale, crack.count);
     EXPECT_NEAR(crack.count, kTriangle * kScale * kScale, 0.1 * kTriangle * kScale * kScale)
