@@ -8,6 +8,7 @@
 #include "Graphics.h"
 #include "OutOfBoundsException.h"
 #include "Runtime.h"
+#include "internal/MaskedView.h"
 #include "internal/PictureData.h"
 #include "internal/TestHooks.h"
 
@@ -84,17 +85,22 @@ Ref<platform::Graphics> Picture::Graphics() {
 
 Ref<Picture> Picture::Mask(bool create) {
     if (!mask_ && create) {
-        mask_ = New<Picture>(std::make_unique<PictureData>(MaskShowing(data_->Image()), data_->Scale()));
-        data_->ForgetMaskedView();
+        const PictureData& pixels = *data_;
+        mask_ = New<Picture>(std::make_unique<PictureData>(MaskShowing(pixels.Image()), pixels.Scale()));
+        masked_.reset();
     }
     return mask_;
 }
 
 void Picture::SetMask(Ref<Picture> mask) {
     mask_ = std::move(mask);
-    data_->ForgetMaskedView();
+    masked_.reset();
 }
 
-const QImage& Picture::_Drawable() { return data_->Drawable(mask_ ? &mask_->_Data() : nullptr); }
+const PictureData& Picture::_Drawable() {
+    if (!mask_) return *data_;
+    if (!masked_) masked_ = std::make_unique<MaskedView>();
+    return masked_->Update(*data_, mask_->_Data());
+}
 
 }  // namespace platform
