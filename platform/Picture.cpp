@@ -85,8 +85,7 @@ Ref<platform::Graphics> Picture::Graphics() {
 
 Ref<Picture> Picture::Mask(bool create) {
     if (!mask_ && create) {
-        const PictureData& pixels = *data_;
-        mask_ = New<Picture>(std::make_unique<PictureData>(MaskShowing(pixels.Image()), pixels.Scale()));
+        mask_ = New<Picture>(std::make_unique<PictureData>(MaskShowing(data_->Pixels()), data_->Scale()));
         masked_.reset();
     }
     return mask_;

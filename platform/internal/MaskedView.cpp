@@ -33,7 +33,7 @@ struct Pixels {
             colour = *data.Colour();
             return;
         }
-        image = data.Image();
+        image = data.Pixels();
         if (image.size() != size) {
             image = image.scaled(size).convertToFormat(other);
         } else if (image.format() != QImage::Format_RGB32 &&

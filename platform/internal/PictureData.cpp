@@ -88,16 +88,16 @@ QImage& PictureData::Image() {
     return image_;
 }
 
-const QImage& PictureData::Image() const {
+QImage PictureData::Pixels() const {
     Settle();
-    return MadePixels();
+    return colour_ ? Filled() : image_;
 }
 
-int PictureData::LogicalWidth() const { return qRound(size_.width() / scale_); }
+int PictureData::LogicalWidth() const { return qRound(Size().width() / scale_); }
 
-int PictureData::LogicalHeight() const { return qRound(size_.height() / scale_); }
+int PictureData::LogicalHeight() const { return qRound(Size().height() / scale_); }
 
-bool PictureData::Opaque() const { return colour_ ? qAlpha(*colour_) == 255 : !HasAlpha(format_); }
+bool PictureData::Opaque() const { return colour_ ? qAlpha(*colour_) == 255 : !HasAlpha(Format()); }
 
 void PictureData::DrawInto(QPainter& painter, const QRectF& target, const QRectF& from, bool smooth) const {
     Settle();
@@ -214,7 +214,7 @@ void PictureData::MakeCover(const DrawStep& step) const {
         BecomeColour(*step.fill);
     } else if (source && source->colour_ && source->Opaque()) {
         BecomeColour(*source->colour_);
-    } else if (source && !source->colour_ && source->size_ == size_ && source->format_ == format_ &&
+    } else if (source && !source->colour_ && source->Size() == Size() && source->Format() == Format() &&
                source->scale_ == scale_ && step.key.target == QRectF(PixelRect()) &&
                step.key.from == QRectF(PixelRect())) {
         image_ = source->image_;
@@ -255,16 +255,26 @@ void PictureData::Rewrite(const QRegion& area, const std::function<QRegion(QImag
 }
 
 void PictureData::BecomeColour(QRgb colour) const {
+    if (!image_.isNull()) {
+        size_ = image_.size();
+        format_ = image_.format();
+    }
     image_ = QImage();
     colour_ = colour;
     const bool clear = qAlpha(colour) == 0 && HasAlpha(format_);
     shown_ = clear ? QRegion() : QRegion(PixelRect());
 }
 
+QImage PictureData::Filled() const {
+    QImage pixels(size_, format_);
+    pixels.setDevicePixelRatio(scale_);
+    pixels.fill(*colour_);
+    return pixels;
+}
+
 QImage& PictureData::MadePixels() const {
     if (colour_) {
-        image_ = QImage(size_, format_);
-        image_.fill(*colour_);
+        image_ = Filled();
         colour_.reset();
     }
     if (image_.devicePixelRatio() != scale_) image_.setDevicePixelRatio(scale_);

@@ -38,11 +38,11 @@ class PictureData {
 
     // The pixels to read or write. Whoever holds them may change any, so the whole picture counts as changed.
     QImage& Image();
-    // The pixels to read.
-    const QImage& Image() const;
+    // The pixels to read; a picture of one colour lends a filled copy and stays as it is.
+    QImage Pixels() const;
 
     qreal Scale() const { return scale_; }
-    QRect PixelRect() const { return QRect(QPoint(), size_); }
+    QRect PixelRect() const { return QRect(QPoint(), Size()); }
     int LogicalWidth() const;
     int LogicalHeight() const;
 
@@ -76,14 +76,18 @@ class PictureData {
     void MakeAgain(std::size_t steps, const QRegion& area) const;
     void Record(DrawStep step);
     void BecomeColour(QRgb colour) const;
+    QSize Size() const { return colour_ ? size_ : image_.size(); }
+    QImage::Format Format() const { return colour_ ? format_ : image_.format(); }
+    QImage Filled() const;
     QImage& MadePixels() const;
     // Before this picture's pixels change: a picture that left a draw of them pending makes it.
     void SettleDrawsOfThis() const;
 
     mutable QImage image_;
     mutable std::optional<QRgb> colour_;
-    QSize size_;
-    QImage::Format format_;
+    // While the picture is of one colour: the size and format its pixels will have.
+    mutable QSize size_;
+    mutable QImage::Format format_;
     qreal scale_;
     mutable QRegion shown_;
     mutable ChangeLog changes_;
