@@ -56,6 +56,8 @@ struct Scenario {
     unsigned seed;
 };
 
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
 class DamageTrackingTest : public OverlayFixture, public ::testing::WithParamInterface<Scenario> {
   protected:
     void SetUp() override {
