@@ -1,6 +1,7 @@
 #include "PictureData.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -23,23 +24,25 @@ bool OnWholePixels(const QRectF& r) {
     return Whole(r.x()) && Whole(r.y()) && Whole(r.width()) && Whole(r.height());
 }
 
-// One colour put down as it would come from a picture of that colour: the same blend, pixel for pixel.
-void FillWithColour(QPainter& painter, const QRectF& target, QRgb colour, QImage::Format format) {
-    const QTransform device = painter.deviceTransform();
+// The device's pixels a draw lands on, when it lays the source pixel for pixel: an integral rectangle of the
+// same size as the source's, under a transform that only scales by the device's pixel ratio.
+std::optional<QRect> PixelForPixel(const QTransform& device, const QRectF& target, const QRectF& from) {
+    if (device.type() > QTransform::TxScale) return std::nullopt;
+    if (!(QTransform::fromScale(1 / device.m11(), 1 / device.m22()) * device).isIdentity())
+        return std::nullopt;
     const QRectF pixels = device.mapRect(target);
-    QImage tile(8, 8, format);
-    tile.fill(colour);
-    painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1 / device.m11(), 1 / device.m22()), true);
-    painter.fillRect(pixels, QBrush(tile));
-    painter.restore();
+    if (!OnWholePixels(pixels) || !OnWholePixels(from) || pixels.size() != from.size()) return std::nullopt;
+    return pixels.toRect();
 }
 
-bool FillsWholePixels(const QPainter& painter, const QRectF& target) {
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale) return false;
-    const QTransform undone = QTransform::fromScale(1 / device.m11(), 1 / device.m22()) * device;
-    return undone.isIdentity() && OnWholePixels(device.mapRect(target));
+// A tile of one colour, blitted over an area as a picture of that colour would be.
+const QImage& Tile(QRgb colour, QImage::Format format) {
+    static QImage tile;
+    if (tile.isNull() || tile.format() != format || tile.pixel(0, 0) != colour) {
+        tile = QImage(256, 256, format);
+        tile.fill(colour);
+    }
+    return tile;
 }
 
 }  // namespace
@@ -101,15 +104,43 @@ bool PictureData::Opaque() const { return colour_ ? qAlpha(*colour_) == 255 : !H
 
 void PictureData::DrawInto(QPainter& painter, const QRectF& target, const QRectF& from, bool smooth) const {
     Settle();
-    if (colour_ && FillsWholePixels(painter, target)) {
-        FillWithColour(painter, target, *colour_, format_);
+    const QTransform device = painter.deviceTransform();
+    // Scaled by the device, Qt draws pixels through its smoothing path (which is not quite a copy even pixel
+    // for pixel); one colour is the same either way.
+    const bool copied = colour_ || device.isIdentity();
+    if (const auto pixels = PixelForPixel(device, target, from); pixels && copied) {
+        Blit(painter, device, *pixels, from.topLeft().toPoint() - pixels->topLeft());
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.drawImage(target, MadePixels(), from);
 }
 
+// A copy pixel for pixel, in the device's pixels and only within the clip: Qt spreads a large draw over
+// threads before it clips, and a blit of the pixels (or of tiles of the colour) is the same blend.
+void PictureData::Blit(QPainter& painter, const QTransform& device, QRect pixels, QPoint offset) const {
+    pixels &= PixelRect().translated(-offset);
+    if (painter.hasClipping()) pixels &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    if (pixels.isEmpty()) return;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / device.m11(), 1 / device.m22()), true);
+    if (!colour_) {
+        painter.drawImage(pixels.topLeft(), image_, pixels.translated(offset));
+    } else {
+        const QImage& tile = Tile(*colour_, format_);
+        for (int y = pixels.top(); y <= pixels.bottom(); y += tile.height()) {
+            for (int x = pixels.left(); x <= pixels.right(); x += tile.width()) {
+                painter.drawImage(QPoint(x, y), tile,
+                                  QRect(0, 0, std::min(tile.width(), pixels.right() + 1 - x),
+                                        std::min(tile.height(), pixels.bottom() + 1 - y)));
+            }
+        }
+    }
+    painter.restore();
+}
+
 void PictureData::Draw(DrawStep step) {
+    if (step.area.isEmpty()) return;  // a masked picture that shows nothing, or a draw beyond the edges
     SettleDrawsOfThis();
     if (step.covers) {
         Cover(std::move(step));
@@ -192,7 +223,9 @@ void PictureData::MakeAgain(std::size_t steps, const QRegion& area) const {
     for (const QRect& part : area) {
         painter.setClipRect(
             QRectF(part.x() / scale_, part.y() / scale_, part.width() / scale_, part.height() / scale_));
-        for (std::size_t i = 0; i < steps; ++i) recipe_[i].paint(painter);
+        for (std::size_t i = 0; i < steps; ++i) {
+            if (recipe_[i].area.intersects(part)) recipe_[i].paint(painter);
+        }
     }
     changes_.Add(area);
 }

@@ -74,6 +74,7 @@ class PictureData {
     void Make(const DrawStep& step) const;
     void MakeCover(const DrawStep& step) const;
     void MakeAgain(std::size_t steps, const QRegion& area) const;
+    void Blit(QPainter& painter, const QTransform& device, QRect pixels, QPoint offset) const;
     void Record(DrawStep step);
     void BecomeColour(QRgb colour) const;
     QSize Size() const { return colour_ ? size_ : image_.size(); }
