@@ -56,7 +56,8 @@ void WindowWidget::RepaintBackdropChanges() {
     shown.Settle();
     const ChangeLog& changes = shown.Changes();
     if (changes.Id() != shownLog_) {
-        update();
+        // Before its first paint the window is painted whole anyway, once it is exposed.
+        if (paintedWhole_) update();
         return;
     }
     const QRect pixels = shown.PixelRect();
@@ -92,7 +93,10 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         PaintBackground(painter);
     }
     painter.setClipping(false);
-    if (event->region().contains(rect())) NoteBackdropShown();
+    if (event->region().contains(rect())) {
+        paintedWhole_ = true;
+        NoteBackdropShown();
+    }
     if (!owner_.Events().Handles("Paint")) return;
     Ref<Graphics> graphics = Graphics::_OnPainter(painter);
     RaiseEvent(owner_, "Paint", graphics, AreasOf(event->region()));

@@ -35,6 +35,7 @@ class WindowWidget : public QWidget {
     Window& owner_;
     bool pressHandled_ = false;
     bool repaintAsked_ = false;
+    bool paintedWhole_ = false;
     // The change log of what the window last showed whole, and its version then.
     std::uint64_t shownLog_ = 0;
     std::uint64_t shownVersion_ = 0;
