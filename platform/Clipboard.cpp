@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Picture.h"
+#include "internal/BandedPng.h"
 #include "internal/PictureData.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ qreal ScaleOf(const QImage& image) {
 
 // Qt offers any image the clipboard holds under this one format, decoding the best of the owner's.
 const QString kImageFormat = QStringLiteral("application/x-qt-image");
+const QString kPngFormat = QStringLiteral("image/png");
 
 }  // namespace
 
@@ -37,7 +39,10 @@ Ref<platform::Picture> Clipboard::Picture() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return nullptr;
     if (!data->formats().contains(kImageFormat)) return nullptr;
-    QImage image = qvariant_cast<QImage>(data->imageData());
+    // The capture command's PNG decodes on several threads; any other image is Qt's to decode.
+    QImage image =
+        data->formats().contains(kPngFormat) ? BandedPng::Decode(data->data(kPngFormat)) : QImage();
+    if (image.isNull()) image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull()) return nullptr;
     const qreal scale = ScaleOf(image);
     return New<platform::Picture>(PictureData::FromImage(std::move(image), scale));
