@@ -10,6 +10,7 @@
 #include "Runtime.h"
 #include "internal/MaskedView.h"
 #include "internal/PictureData.h"
+#include "internal/PicturePrefetch.h"
 #include "internal/TestHooks.h"
 
 namespace platform {
@@ -65,11 +66,14 @@ Ref<Picture> Picture::_OpenFromApp(const std::string& name) {
     Ref<FolderItem> resources = _GetApplicationBundleResources();
     if (!resources) return nullptr;
     ++TestHooks::Shared().pictureOpens[name];
-    QImage image;
-    if (!image.load(QString::fromStdString((resources->NativePath() / (name + ".png")).string()), "PNG")) {
-        return nullptr;
+    const std::filesystem::path file = resources->NativePath() / (name + ".png");
+    std::optional<QImage> image = PicturePrefetch::Shared().Take(file);
+    if (!image) {
+        image.emplace();
+        image->load(QString::fromStdString(file.string()), "PNG");
     }
-    return New<Picture>(PictureData::FromImage(std::move(image), 1));
+    if (image->isNull()) return nullptr;
+    return New<Picture>(PictureData::FromImage(std::move(*image), 1));
 }
 
 Integer Picture::Width() const { return data_->LogicalWidth(); }

@@ -14,6 +14,7 @@
 #include "Window.h"
 #include "internal/AudioDevice.h"
 #include "internal/DisplayCheck.h"
+#include "internal/PicturePrefetch.h"
 #include "internal/ProgramCalls.h"
 #include "internal/RuntimeState.h"
 #include "internal/ShellPluginBinding.h"
@@ -54,6 +55,9 @@ RuntimeState& RuntimeState::Shared() {
 void RuntimeInit() {
     Ref<FolderItem> executable = _ExecutableFile();
     if (executable) programName = executable->Name();
+    // The pictures decode while start-up runs the screen capture.
+    if (executable)
+        PicturePrefetch::Shared().Start(executable->NativePath().parent_path().parent_path() / "Resources");
     qtArgv[0] = programName.data();
     RuntimeState::Shared() = RuntimeState{};
 }

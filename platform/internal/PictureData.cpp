@@ -73,11 +73,15 @@ std::unique_ptr<PictureData> PictureData::Filled(int pixelWidth, int pixelHeight
     return std::make_unique<PictureData>(QSize(pixelWidth, pixelHeight), QImage::Format_RGB32, scale, colour);
 }
 
-std::unique_ptr<PictureData> PictureData::FromImage(QImage image, qreal scale) {
+QImage PictureData::InFastFormat(QImage image) {
     const QImage::Format fast =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != fast) image = image.convertToFormat(fast);
-    return std::make_unique<PictureData>(std::move(image), scale);
+    if (!image.isNull() && image.format() != fast) image = image.convertToFormat(fast);
+    return image;
+}
+
+std::unique_ptr<PictureData> PictureData::FromImage(QImage image, qreal scale) {
+    return std::make_unique<PictureData>(InFastFormat(std::move(image)), scale);
 }
 
 QImage& PictureData::Image() {

@@ -35,6 +35,7 @@ class PictureData {
     static std::unique_ptr<PictureData> Filled(int pixelWidth, int pixelHeight, qreal scale, QRgb colour);
     // A decoded image, in the two formats QPainter is fast on.
     static std::unique_ptr<PictureData> FromImage(QImage image, qreal scale);
+    static QImage InFastFormat(QImage image);
 
     // The pixels to read or write. Whoever holds them may change any, so the whole picture counts as changed.
     QImage& Image();
