@@ -126,6 +126,7 @@ void _RuntimeRun() {
 void RuntimePerformFinalizers() {
     Window::_DestroyAll();
     AudioDevice::Shared().Close();
+    PicturePrefetch::Shared().Stop();
     qtApplication.reset();
     UnhandledReporter::Shared().TellRepeats();
 }

@@ -1,5 +1,7 @@
 #include "PicturePrefetch.h"
 
+#include <QThread>
+
 #include "PictureData.h"
 
 namespace platform {
@@ -25,6 +27,8 @@ PicturePrefetch& PicturePrefetch::Shared() {
 
 void PicturePrefetch::Start(const std::filesystem::path& folder) {
     if (decoding_.valid() || !decoded_.empty()) return;
+    // Qt takes the first thread that asks for its thread data as the main thread: this one, then.
+    QThread::currentThread();
     decoding_ = std::async(std::launch::async, [folder] {
         Pictures pictures;
         std::error_code error;
@@ -39,6 +43,12 @@ void PicturePrefetch::Start(const std::filesystem::path& folder) {
         }
         return pictures;
     });
+}
+
+void PicturePrefetch::Stop() {
+    if (decoding_.valid()) decoding_.wait();
+    decoding_ = {};
+    decoded_.clear();
 }
 
 std::optional<QImage> PicturePrefetch::Take(const std::filesystem::path& file) {

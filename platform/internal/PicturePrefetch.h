@@ -19,6 +19,8 @@ class PicturePrefetch {
     // What the file decoded to (a null image when it did not decode), waited for if need be; nothing when
     // it was not prefetched or has changed since.
     std::optional<QImage> Take(const std::filesystem::path& file);
+    // Waits for the thread and drops what it decoded: before the runtime ends, while Qt is still whole.
+    void Stop();
 
   private:
     struct Decoded {
