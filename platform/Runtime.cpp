@@ -15,6 +15,7 @@
 #include "internal/AudioDevice.h"
 #include "internal/DisplayCheck.h"
 #include "internal/ProgramCalls.h"
+#include "internal/QtMessageGuard.h"
 #include "internal/RuntimeState.h"
 #include "internal/ShellPluginBinding.h"
 #include "internal/TestHooks.h"
@@ -104,7 +105,11 @@ void _RunFrameworkInitialization(void (*lateStartup)()) {
     {
         DisplayCheck display;
         if (!state.supportsHiDPI) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (!QApplication::instance()) qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+        if (!QApplication::instance()) {
+            QtMessageGuard::Shared().StartingPlatform(display.Platform());
+            qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+            QtMessageGuard::Shared().PlatformStarted();
+        }
     }
     QApplication::setQuitOnLastWindowClosed(false);
     if (state.app) RaiseEvent(*state.app, "Opening");

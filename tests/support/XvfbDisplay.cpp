@@ -1,6 +1,7 @@
 #include "XvfbDisplay.h"
 
 #include <QPainter>
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -49,6 +50,11 @@ QImage XvfbDisplay::Screenshot() const {
     ProcessResult shot = Client({"/usr/bin/import", "-window", "root", path});
     if (shot.status != 0) throw std::runtime_error("import failed: " + shot.err);
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+}
+
+void XvfbDisplay::EndServer() {
+    server_->Signal(SIGTERM);
+    if (!server_->WaitFor(5s)) throw std::runtime_error("Xvfb did not end");
 }
 
 void XvfbDisplay::StartWindowManager() {

@@ -24,6 +24,8 @@ class XvfbDisplay {
     // Puts a known picture on the screen (an empty Xvfb screen is black).
     void ShowOnRoot(const QImage& picture) const;
     QImage Screenshot() const;
+    // Ends the X server, as a logout or a crash of it would; the display is gone from then on.
+    void EndServer();
     // A small window manager, for the tests that need one.
     void StartWindowManager();
     // The processes of that name that run on this display.
