@@ -15,7 +15,7 @@
 #include "internal/AudioDevice.h"
 #include "internal/DisplayCheck.h"
 #include "internal/ProgramCalls.h"
-#include "internal/QtMessageGuard.h"
+#include "internal/QtExitGuard.h"
 #include "internal/RuntimeState.h"
 #include "internal/ShellPluginBinding.h"
 #include "internal/TestHooks.h"
@@ -106,9 +106,9 @@ void _RunFrameworkInitialization(void (*lateStartup)()) {
         DisplayCheck display;
         if (!state.supportsHiDPI) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         if (!QApplication::instance()) {
-            QtMessageGuard::Shared().StartingPlatform(display.Platform());
+            QtExitGuard::Shared().StartingPlatform(display.Platform(), display.Socket());
             qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
-            QtMessageGuard::Shared().PlatformStarted();
+            QtExitGuard::Shared().PlatformStarted();
         }
     }
     QApplication::setQuitOnLastWindowClosed(false);
@@ -150,6 +150,7 @@ void ReportOther(const std::string& className, const std::string& message) {
 }  // namespace
 
 void _UnhandledException(const RuntimeException& exception) {
+    QtExitGuard::Shared().EndRunIfDisplayWentAway();
     RuntimeState& state = RuntimeState::Shared();
     if (state.phase == RuntimeState::Phase::Running) {
         UnhandledReporter::Shared().Report(exception);

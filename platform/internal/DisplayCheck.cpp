@@ -78,6 +78,8 @@ DisplayCheck::DisplayCheck() {
 
 DisplayCheck::~DisplayCheck() = default;
 
+int DisplayCheck::Socket() const { return connection_ ? xcb_get_file_descriptor(connection_->xcb) : -1; }
+
 void DisplayCheck::CheckX11Display() {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) throw RuntimeException("no display to show the window on: DISPLAY is not set");

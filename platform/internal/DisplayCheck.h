@@ -19,6 +19,8 @@ class DisplayCheck {
 
     // The platform that Qt will try first, as its plug-in names it ("xcb", "offscreen" ...).
     const std::string& Platform() const { return platform_; }
+    // The socket of the check's own connection to the X server, or -1 when Qt will not use X11.
+    int Socket() const;
 
   private:
     void CheckX11Display();

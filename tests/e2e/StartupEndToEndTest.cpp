@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "OverlayRun.h"
 
@@ -122,6 +123,22 @@ TEST_P(DisplayLossEndToEnd, TheXServerGoingAwayEndsTheRunWithOneLineAndStatusOne
     EXPECT_EQ(Lines(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("the display " + display.Name() + " went away"), std::string::npos)
         << result.err;
+}
+
+// Qt's own start has its own ways to end when the server goes in the middle of it: an exit through Xlib, a
+// fatal message, a crash on a reply that never came. Whenever the server goes, the run ends the same way.
+TEST(DisplayLossEndToEnd, TheXServerGoingAwayAtAnyMomentOfStartupEndsTheRunWithOneLineAndStatusOne) {
+    for (int delay = 0; delay <= 200; delay += 8) {
+        SCOPED_TRACE("the server ended " + std::to_string(delay) + " ms in");
+        XvfbDisplay display;
+        const std::string bundle = delay % 16 == 0 ? KumoBundle() : CockBundle();
+        OverlayRun run(display, bundle, {{"PATH", QuietPath()}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        display.EndServer();
+        ProcessResult result = run.Finish(10s);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(Lines(result.err), 1) << result.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DisplayLossEndToEnd, ::testing::Values(KumoBundle(), CockBundle()),
