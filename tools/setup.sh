@@ -6,7 +6,7 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-run_packages="cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libasound2-dev libxcb1-dev zlib1g-dev espeak-ng"
+run_packages="cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libasound2-dev libxcb1-dev libx11-dev zlib1g-dev espeak-ng"
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils xdotool xclip
 imagemagick openbox wmctrl lame"
 

@@ -13,12 +13,20 @@
 
 #include "../Runtime.h"
 
+// Last: Xlib's macros (Bool, Status ...) would clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace platform {
 
 namespace {
 
 struct sigaction crashAction;
 struct sigaction crashActionBefore;
+
+// A write to an X server that has gone raises SIGPIPE, whose default ends the process before Qt or this guard
+// sees the broken connection. With a handler the write fails instead; unlike SIG_IGN, a handler is not
+// inherited by the programs the run starts.
+void IgnoreBrokenPipe(int) {}
 
 }  // namespace
 
@@ -41,6 +49,10 @@ void QtExitGuard::StartingPlatform(const std::string& plugin, int displaySocket)
         crashAction.sa_handler = &QtExitGuard::HandleCrash;
         sigemptyset(&crashAction.sa_mask);
         sigaction(SIGSEGV, &crashAction, &crashActionBefore);
+        struct sigaction brokenPipe = {};
+        brokenPipe.sa_handler = &IgnoreBrokenPipe;
+        sigaction(SIGPIPE, &brokenPipe, nullptr);
+        XSetIOErrorHandler(&QtExitGuard::OnXlibConnectionBroken);
     }
 }
 
@@ -82,6 +94,10 @@ void QtExitGuard::HandleCrash(int) {
     }
     sigaction(SIGSEGV, &crashActionBefore, nullptr);
 }
+
+// Xlib's own handler prints a line of its own and calls exit. Qt puts a handler of its own in place once it
+// has opened its display; until then a connection that breaks while Qt opens it comes here.
+int QtExitGuard::OnXlibConnectionBroken(_XDisplay*) { EndRun(Shared().displayGone_); }
 
 void QtExitGuard::Take(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     EndRunIfDisplayWentAway();

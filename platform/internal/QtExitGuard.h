@@ -8,14 +8,15 @@
 #include <vector>
 
 struct xcb_connection_t;
+struct _XDisplay;
 
 namespace platform {
 
 // Qt ends the process by itself where the display fails: it aborts when its platform plug-in cannot start;
 // when the X server goes away it calls exit from within the event loop, whose exit handlers then destroy the
 // application under the running loop (a crash); and when the server goes in the middle of Qt's own start it
-// may exit through Xlib or crash on a reply that never came. Qt says so in a message first, but for that
-// crash; this guard ends the run there instead, with one line and status 1.
+// may exit through Xlib or crash on a reply that never came. Qt says so in a message first, but for the last
+// two; this guard ends the run there instead, with one line and status 1.
 class QtExitGuard {
   public:
     static QtExitGuard& Shared();
@@ -39,6 +40,7 @@ class QtExitGuard {
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
     static void HandleCrash(int signal);
+    static int OnXlibConnectionBroken(_XDisplay* display);
     void Take(QtMsgType type, const QMessageLogContext& context, const QString& message);
     bool ServerGoneDuringStart() const;
     std::string PlatformFailure(const QString& fatal) const;
@@ -49,7 +51,7 @@ class QtExitGuard {
     bool holding_ = false;
     std::vector<Held> held_;
     std::string plugin_;
-    int startSocket_ = -1;
+    std::atomic<int> startSocket_ = -1;
     std::string displayGone_;  // the whole line, made before a crash handler may need it
     std::atomic<xcb_connection_t*> connection_ = nullptr;
 };

@@ -138,6 +138,13 @@ TEST(DisplayLossEndToEnd, TheXServerGoingAwayAtAnyMomentOfStartupEndsTheRunWithO
         ProcessResult result = run.Finish(10s);
         EXPECT_EQ(result.status, 1) << result.err;
         EXPECT_EQ(Lines(result.err), 1) << result.err;
+        const std::string ours = std::filesystem::path(bundle).stem().string() + ": ";
+        EXPECT_EQ(result.err.rfind(ours, 0), 0u) << "the line is the program's own: " << result.err;
+        const bool wentAway =
+            result.err.find("the display " + display.Name() + " went away") != std::string::npos;
+        const bool notThere =
+            result.err.find("cannot open the display " + display.Name()) != std::string::npos;
+        EXPECT_TRUE(wentAway || notThere) << "the line says why: " << result.err;
     }
 }
 
