@@ -86,6 +86,7 @@ void QtExitGuard::Handle(QtMsgType type, const QMessageLogContext& context, cons
 
 // Only async-signal-safe calls here. A crash for any other reason goes on to the handler there was before.
 void QtExitGuard::HandleCrash(int) {
+    const int errorBefore = errno;
     const QtExitGuard& guard = Shared();
     if (guard.ServerGoneDuringStart()) {
         const ssize_t written = write(STDERR_FILENO, guard.displayGone_.data(), guard.displayGone_.size());
@@ -93,6 +94,7 @@ void QtExitGuard::HandleCrash(int) {
         _exit(1);
     }
     sigaction(SIGSEGV, &crashActionBefore, nullptr);
+    errno = errorBefore;
 }
 
 // Xlib's own handler prints a line of its own and calls exit. Qt puts a handler of its own in place once it

@@ -15,8 +15,8 @@ namespace platform {
 // Qt ends the process by itself where the display fails: it aborts when its platform plug-in cannot start;
 // when the X server goes away it calls exit from within the event loop, whose exit handlers then destroy the
 // application under the running loop (a crash); and when the server goes in the middle of Qt's own start it
-// may exit through Xlib or crash on a reply that never came. Qt says so in a message first, but for the last
-// two; this guard ends the run there instead, with one line and status 1.
+// may exit through Xlib, crash on a reply that never came or die of SIGPIPE. This guard ends the run there
+// instead, with one line and status 1.
 class QtExitGuard {
   public:
     static QtExitGuard& Shared();
