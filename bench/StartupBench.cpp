@@ -1,8 +1,6 @@
 // From exec to the full-screen window showing the capture, on Xvfb at 1920x1080: the program's own start-up
 // steps, the screen capture and the window's opening, timed in this process; and the real bundle's exec to
 // the mapping of its window, seen from another X client.
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "DisplayConnection.h"
 #include "OverlayRun.h"
 #include "XvfbDisplay.h"
 #include "app/App.h"
@@ -81,23 +80,13 @@ Phases RunInProcess() {
 
 // Waits on the display for a top-level window to be mapped; returns the milliseconds since the clock started.
 double ExecToMapped(const XvfbDisplay& display) {
-    xcb_connection_t* connection = xcb_connect(display.Name().c_str(), nullptr);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    testsupport::DisplayConnection connection(display.Name());
+    connection.WatchRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 
     QElapsedTimer clock;
     clock.start();
     testsupport::OverlayRun run(display, testsupport::KumoBundle());
-    double mapped = -1;
-    while (mapped < 0 && clock.elapsed() < 10000) {
-        xcb_generic_event_t* event = xcb_wait_for_event(connection);
-        if (!event) break;
-        if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY) mapped = Milliseconds(clock);
-        free(event);
-    }
-    xcb_disconnect(connection);
+    const double mapped = connection.WaitForEvent(XCB_MAP_NOTIFY, 10s) ? Milliseconds(clock) : -1;
     run.Program().Signal(SIGTERM);
     run.Finish(5s);
     return mapped;
@@ -109,10 +98,10 @@ int main() {
     XvfbDisplay display(kWidth, kHeight);
     display.ShowOnRoot(testsupport::KnownPicture(kWidth, kHeight));
     for (const auto& [name, value] : display.Environment()) {
-        if (value.empty()) {
-            unsetenv(name.c_str());
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
         } else {
-            setenv(name.c_str(), value.c_str(), 1);
+            unsetenv(name.c_str());
         }
     }
     setenv("PATH", (testsupport::ToolsBin() + ":" + std::getenv("PATH")).c_str(), 1);

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <cmath>
 
@@ -30,6 +31,19 @@ qreal ScaleOf(const QImage& image) {
 // Qt offers any image the clipboard holds under this one format, decoding the best of the owner's.
 const QString kImageFormat = QStringLiteral("application/x-qt-image");
 
+// Qt's image reader refuses images above 128 MB (about 33 million pixels), smaller than a large screen's
+// capture; the limit is lifted while the clipboard's image is decoded.
+class AllocationLimitLifted {
+  public:
+    AllocationLimitLifted() : limit_(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(0); }
+    ~AllocationLimitLifted() { QImageReader::setAllocationLimit(limit_); }
+    AllocationLimitLifted(const AllocationLimitLifted&) = delete;
+    AllocationLimitLifted& operator=(const AllocationLimitLifted&) = delete;
+
+  private:
+    int limit_;
+};
+
 }  // namespace
 
 Ref<platform::Picture> Clipboard::Picture() {
@@ -37,6 +51,7 @@ Ref<platform::Picture> Clipboard::Picture() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return nullptr;
     if (!data->formats().contains(kImageFormat)) return nullptr;
+    const AllocationLimitLifted unlimited;
     QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull()) return nullptr;
     const qreal scale = ScaleOf(image);

@@ -63,7 +63,7 @@ Picture::~Picture() = default;
 Ref<Picture> Picture::_OpenFromApp(const std::string& name) {
     Ref<FolderItem> resources = _GetApplicationBundleResources();
     if (!resources) return nullptr;
-    ++TestHooks::Shared().pictureOpens[name];
+    WithHooks([&](TestHooks& hooks) { ++hooks.pictureOpens[name]; });
     QImage image;
     if (!image.load(QString::fromStdString((resources->NativePath() / (name + ".png")).string()), "PNG")) {
         return nullptr;

@@ -10,6 +10,7 @@
 #include "Cast.h"
 #include "ClassRegistry.h"
 #include "FolderItem.h"
+#include "RunStatic.h"
 #include "RuntimeException.h"
 #include "Window.h"
 #include "internal/AudioDevice.h"
@@ -57,6 +58,8 @@ void RuntimeInit() {
     if (executable) programName = executable->Name();
     qtArgv[0] = programName.data();
     RuntimeState::Shared() = RuntimeState{};
+    UnhandledReporter::Shared().Clear();
+    _ResetRunStatics();
 }
 
 void RuntimePerformInitializers(std::span<const Initializer> programInitializers) {
@@ -176,7 +179,7 @@ void _UnhandledException(std::exception_ptr exception) {
 
 void Quit(Integer exitCode) {
     RuntimeState& state = RuntimeState::Shared();
-    if (const auto& record = TestHooks::Shared().recorder.quitRequested) record(exitCode);
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.quitRequested(exitCode); });
     if (state.quitRequested) return;
     if (state.app && RaiseEventReturning<bool>(*state.app, "CancelClosing").value_or(false)) return;
     state.quitRequested = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +21,15 @@ std::string CopyBundle(const std::string& bundle) {
     const std::string folder = MakeTempDir("bundle");
     RunCommand({"/bin/cp", "-a", bundle, folder});
     return folder + "/" + std::filesystem::path(bundle).filename().string();
+}
+
+QImage CaptureWithWeb(const QImage& capture) {
+    QImage expected = capture.convertToFormat(QImage::Format_RGB32);
+    const QImage web(QString::fromStdString(KumoBundle() + "/Contents/Resources/Net.png"));
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(expected.rect()), web, QRectF(web.rect()));
+    return expected;
 }
 
 OverlayRun::OverlayRun(const XvfbDisplay& display, const std::string& bundle, Process::Environment extra)
