@@ -2,8 +2,8 @@
 
 namespace prank::FileTypes {
 
-Ref<FileType> pUntitled;
-Ref<Array<Ref<FileType>>> pAllFileTypes = NewArray<Ref<FileType>>(-1);
+RunStatic<Ref<FileType>> pUntitled;
+RunStatic<Ref<Array<Ref<FileType>>>> pAllFileTypes{[] { return NewArray<Ref<FileType>>(-1); }};
 
 Ref<FileType> Untitled() { return pUntitled; }
 

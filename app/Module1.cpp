@@ -2,6 +2,6 @@
 
 namespace prank::Module1 {
 
-Ref<Picture> ScreenShot;
+RunStatic<Ref<Picture>> ScreenShot;
 
 }  // namespace prank::Module1

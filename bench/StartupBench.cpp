@@ -150,10 +150,10 @@ int main() {
         XvfbDisplay display(width, height);
         display.ShowOnRoot(testsupport::KnownPicture(width, height));
         for (const auto& [name, value] : display.Environment()) {
-            if (value.empty()) {
-                unsetenv(name.c_str());
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
             } else {
-                setenv(name.c_str(), value.c_str(), 1);
+                unsetenv(name.c_str());
             }
         }
         std::vector<double> startup, capture, opening;

@@ -71,7 +71,7 @@ void BuildItems(MenuBar& bar, std::span<const ItemRow> rows) {
 
 }  // namespace
 
-Ref<class Menu> Menu::_implicitInstance;
+RunStatic<Ref<class Menu>> Menu::_implicitInstance;
 
 const ClassInfo& Menu::_ClassRecord() {
     static const ClassInfo& record = ClassRegistry::Shared().Register(
@@ -92,11 +92,12 @@ void Menu::Untitled2() { BuildItems(*this, std::span(kItems).subspan(4, 8)); }
 void Menu::Untitled3() { BuildItems(*this, std::span(kItems).subspan(12, 3)); }
 
 Ref<class Menu> Menu() {
-    if (Menu::_implicitInstance) return Menu::_implicitInstance;
-    auto bar = New<class Menu>();
-    bar->Constructor();
-    Menu::_implicitInstance = bar;
-    return bar;
+    if (!Menu::_implicitInstance) {
+        auto bar = New<class Menu>();
+        bar->Constructor();
+        Menu::_implicitInstance = bar;
+    }
+    return Menu::_implicitInstance;
 }
 
 }  // namespace prank

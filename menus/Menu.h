@@ -3,6 +3,7 @@
 #include "app/Platform.h"
 #include "platform/ClassInfo.h"
 #include "platform/MenuBar.h"
+#include "platform/RunStatic.h"
 
 namespace prank {
 
@@ -11,7 +12,7 @@ namespace prank {
 class Menu : public MenuBar {
   public:
     static const ClassInfo& _ClassRecord();
-    static Ref<class Menu> _implicitInstance;
+    static RunStatic<Ref<class Menu>> _implicitInstance;
 
     void Constructor();
     void Untitled0();

@@ -94,14 +94,13 @@ class MW : public Window {
 
     const EventTable& Events() const override;
 
-    // The design-time settings: the window's block, and a timer's.
+    // The design-time settings: the window's block, and the block of the timer of that name.
     static std::string _WindowSettings();
-    static std::string _TimerSettings(Integer runMode, Integer period);
+    static std::string _TimerSettings(const std::string& timer);
 
   private:
     template <class Control>
-    void CreateTimer(const std::string& name, Integer runMode, Integer period,
-                     void (MW::*action)(Ref<Timer>));
+    void CreateTimer(const std::string& name, void (MW::*action)(Ref<Timer>));
     template <class Item>
     Ref<Item> MenuItemNamed(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <cmath>
 
@@ -32,6 +33,19 @@ qreal ScaleOf(const QImage& image) {
 const QString kImageFormat = QStringLiteral("application/x-qt-image");
 const QString kPngFormat = QStringLiteral("image/png");
 
+// Qt's image reader refuses images above 128 MB (about 33 million pixels), smaller than a large screen's
+// capture; the limit is lifted while the clipboard's image is decoded.
+class AllocationLimitLifted {
+  public:
+    AllocationLimitLifted() : limit_(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(0); }
+    ~AllocationLimitLifted() { QImageReader::setAllocationLimit(limit_); }
+    AllocationLimitLifted(const AllocationLimitLifted&) = delete;
+    AllocationLimitLifted& operator=(const AllocationLimitLifted&) = delete;
+
+  private:
+    int limit_;
+};
+
 }  // namespace
 
 Ref<platform::Picture> Clipboard::Picture() {
@@ -42,7 +56,10 @@ Ref<platform::Picture> Clipboard::Picture() {
     // The capture command's PNG decodes on several threads; any other image is Qt's to decode.
     QImage image =
         data->formats().contains(kPngFormat) ? BandedPng::Decode(data->data(kPngFormat)) : QImage();
-    if (image.isNull()) image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull()) {
+        const AllocationLimitLifted unlimited;
+        image = qvariant_cast<QImage>(data->imageData());
+    }
     if (image.isNull()) return nullptr;
     const qreal scale = ScaleOf(image);
     return New<platform::Picture>(PictureData::FromImage(std::move(image), scale));

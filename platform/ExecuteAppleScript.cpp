@@ -1,12 +1,11 @@
 #include "ExecuteAppleScript.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "Runtime.h"
+#include "internal/ScriptReaper.h"
 #include "internal/TestHooks.h"
 
 extern char** environ;
@@ -28,15 +27,6 @@ std::vector<std::string> ArgumentsOf(const Ref<Array<Variant>>& values) {
     return arguments;
 }
 
-// The script runs on while the program goes on; a thread of its own waits for it, so that no zombie is left.
-void ReapWhenDone(pid_t pid) {
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-}
-
 }  // namespace
 
 void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& values) {
@@ -46,7 +36,7 @@ void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& 
         return;
     }
     const std::vector<std::string> arguments = ArgumentsOf(values);
-    if (const auto& record = TestHooks::Shared().recorder.scriptRun) record(file->Name(), arguments);
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.scriptRun(file->Name(), arguments); });
 
     std::string path = file->NativePath().string();
     std::vector<std::string> words = {path};
@@ -60,7 +50,7 @@ void ExecuteAppleScript(const Ref<FolderItem>& file, const Ref<Array<Variant>>& 
         Tell("cannot run the script " + path);
         return;
     }
-    ReapWhenDone(pid);
+    ScriptReaper::Shared().Watch(pid);
 }
 
 }  // namespace platform

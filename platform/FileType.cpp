@@ -1,10 +1,12 @@
 #include "FileType.h"
 
+#include "RunStatic.h"
+
 namespace platform {
 
 namespace {
 std::vector<Ref<FileType>>& Registered() {
-    static std::vector<Ref<FileType>> types;
+    static RunStatic<std::vector<Ref<FileType>>> types;
     return types;
 }
 }  // namespace

@@ -29,7 +29,7 @@ bool FolderItem::Exists() const {
 }
 
 Ref<FolderItem> _ExecutableFile() {
-    const std::string& seam = TestHooks::Shared().executablePath;
+    const std::string seam = WithHooks([](const TestHooks& hooks) { return hooks.executablePath; });
     if (!seam.empty()) return New<FolderItem>(seam);
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

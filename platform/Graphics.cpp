@@ -80,7 +80,7 @@ void Graphics::FillRect(double x, double y, double width, double height) {
 
 void Graphics::FillPolygon(const Ref<Array<Integer>>& points) {
     const Array<Integer>& entries = Use(points);
-    if (const auto& record = TestHooks::Shared().recorder.polygonFilled) record(entries.Items());
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.polygonFilled(entries.Items()); });
     QPolygon polygon;
     for (Integer i = 1; i + 1 <= entries.Ubound(); i += 2) {
         polygon << QPoint(static_cast<int>(entries(i)), static_cast<int>(entries(i + 1)));
@@ -98,7 +98,8 @@ void Graphics::FillPolygon(const Ref<Array<Integer>>& points) {
 
 void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, double width, double height,
                            double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
-    Picture& source = Use(picture);
+    if (!picture) throw NilObjectException("no picture was given to DrawPicture");
+    Picture& source = *picture;
     const double ownWidth = static_cast<double>(source.Width());
     const double ownHeight = static_cast<double>(source.Height());
     const QRectF target(x, y, OrOwn(width, ownWidth), OrOwn(height, ownHeight));

@@ -8,12 +8,8 @@
 namespace platform {
 
 double Rnd() {
-    auto& script = TestHooks::Shared().rndScript;
-    if (!script.empty()) {
-        double next = script.front();
-        script.pop_front();
-        return next;
-    }
+    const auto scripted = WithHooks([](TestHooks& hooks) { return hooks.ChosenDraw(hooks.rndScript, 0); });
+    if (scripted) return *scripted;
     static std::mt19937_64 engine{std::random_device{}()};
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }

@@ -17,10 +17,12 @@ Ref<MenuItem> Find(const std::vector<Ref<MenuItem>>& items, const std::string& n
 }  // namespace
 
 Ref<MenuItem> MenuBar::Child(const std::string& name) const {
-    if (name == TestHooks::Shared().menuChildMiss) {
-        TestHooks::Shared().menuChildMissedOn = weak_from_this();
-        return nullptr;
-    }
+    const bool missed = WithHooks([&](TestHooks& hooks) {
+        if (name != hooks.menuChildMiss) return false;
+        hooks.menuChildMissedOn = weak_from_this();
+        return true;
+    });
+    if (missed) return nullptr;
     for (const Ref<MenuItem>& menu : Children()) {
         if (menu->Name == name) return menu;
     }

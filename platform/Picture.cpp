@@ -65,7 +65,7 @@ Picture::~Picture() = default;
 Ref<Picture> Picture::_OpenFromApp(const std::string& name) {
     Ref<FolderItem> resources = _GetApplicationBundleResources();
     if (!resources) return nullptr;
-    ++TestHooks::Shared().pictureOpens[name];
+    WithHooks([&](TestHooks& hooks) { ++hooks.pictureOpens[name]; });
     const std::filesystem::path file = resources->NativePath() / (name + ".png");
     std::optional<QImage> image = PicturePrefetch::Shared().Take(file);
     if (!image) {

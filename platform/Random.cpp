@@ -5,21 +5,12 @@
 
 namespace platform {
 
-namespace {
-
-std::optional<double> Scripted(std::deque<double>& script) {
-    if (script.empty()) return std::nullopt;
-    double next = script.front();
-    script.pop_front();
-    return next;
-}
-
-}  // namespace
-
 Random::Random() : engine_(std::random_device{}()) {}
 
 Integer Random::InRange(Integer minimum, Integer maximum) {
-    if (auto scripted = Scripted(TestHooks::Shared().randomScript)) {
+    const auto scripted = WithHooks(
+        [&](TestHooks& hooks) { return hooks.ChosenDraw(hooks.randomScript, static_cast<double>(minimum)); });
+    if (scripted) {
         const auto value = static_cast<Integer>(*scripted);
         if (value < minimum || value > maximum) {
             throw OutOfBoundsException("scripted draw " + std::to_string(value) + " is outside InRange(" +
@@ -31,7 +22,8 @@ Integer Random::InRange(Integer minimum, Integer maximum) {
 }
 
 double Random::Number() {
-    if (auto scripted = Scripted(TestHooks::Shared().randomScript)) return *scripted;
+    const auto scripted = WithHooks([](TestHooks& hooks) { return hooks.ChosenDraw(hooks.randomScript, 0); });
+    if (scripted) return *scripted;
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
 }
 

@@ -10,12 +10,14 @@
 #include "Cast.h"
 #include "ClassRegistry.h"
 #include "FolderItem.h"
+#include "RunStatic.h"
 #include "RuntimeException.h"
 #include "Window.h"
 #include "internal/AudioDevice.h"
 #include "internal/DisplayCheck.h"
 #include "internal/PicturePrefetch.h"
 #include "internal/ProgramCalls.h"
+#include "internal/QtExitGuard.h"
 #include "internal/RuntimeState.h"
 #include "internal/ShellPluginBinding.h"
 #include "internal/TestHooks.h"
@@ -60,6 +62,8 @@ void RuntimeInit() {
         PicturePrefetch::Shared().Start(executable->NativePath().parent_path().parent_path() / "Resources");
     qtArgv[0] = programName.data();
     RuntimeState::Shared() = RuntimeState{};
+    UnhandledReporter::Shared().Clear();
+    _ResetRunStatics();
 }
 
 void RuntimePerformInitializers(std::span<const Initializer> programInitializers) {
@@ -108,7 +112,11 @@ void _RunFrameworkInitialization(void (*lateStartup)()) {
     {
         DisplayCheck display;
         if (!state.supportsHiDPI) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (!QApplication::instance()) qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+        if (!QApplication::instance()) {
+            QtExitGuard::Shared().StartingPlatform(display.Platform(), display.Socket());
+            qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+            QtExitGuard::Shared().PlatformStarted();
+        }
     }
     QApplication::setQuitOnLastWindowClosed(false);
     if (state.app) RaiseEvent(*state.app, "Opening");
@@ -150,6 +158,7 @@ void ReportOther(const std::string& className, const std::string& message) {
 }  // namespace
 
 void _UnhandledException(const RuntimeException& exception) {
+    QtExitGuard::Shared().EndRunIfDisplayWentAway();
     RuntimeState& state = RuntimeState::Shared();
     if (state.phase == RuntimeState::Phase::Running) {
         UnhandledReporter::Shared().Report(exception);
@@ -175,7 +184,7 @@ void _UnhandledException(std::exception_ptr exception) {
 
 void Quit(Integer exitCode) {
     RuntimeState& state = RuntimeState::Shared();
-    if (const auto& record = TestHooks::Shared().recorder.quitRequested) record(exitCode);
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.quitRequested(exitCode); });
     if (state.quitRequested) return;
     if (state.app && RaiseEventReturning<bool>(*state.app, "CancelClosing").value_or(false)) return;
     state.quitRequested = true;

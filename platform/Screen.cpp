@@ -18,7 +18,7 @@ QScreen* ScreenAt(Integer index) {
 }
 
 QSize SizeOf(Integer index) {
-    const auto& seam = TestHooks::Shared().mainScreenSize;
+    const auto seam = WithHooks([](const TestHooks& hooks) { return hooks.mainScreenSize; });
     if (index == 0 && seam) return QSize(static_cast<int>(seam->first), static_cast<int>(seam->second));
     QScreen* screen = ScreenAt(index);
     return screen ? screen->size() : QSize();

@@ -13,7 +13,8 @@ class Shell : public Object {
     // Raises a runtime exception when the plug-in was not bound.
     Shell();
 
-    // Runs the command line through /bin/sh; returns when the command has finished.
+    // Runs the command line through /bin/sh; returns when the command has finished, or ends it after 10 s and
+    // says so. Its standard error goes on to ours; its standard output is the Result.
     void Execute(const std::string& command);
     void Close();
 

@@ -11,7 +11,7 @@ Sound::Sound(void* chunk, std::string fileName) : chunk_(chunk), fileName_(std::
 Sound::~Sound() { AudioDevice::Shared().Free(chunk_); }
 
 void Sound::Play() {
-    if (const auto& record = TestHooks::Shared().recorder.soundPlayed) record(fileName_);
+    WithHooks([&](TestHooks& hooks) { hooks.recorder.soundPlayed(fileName_); });
     AudioDevice::Shared().Play(chunk_);
 }
 

@@ -1,53 +1,106 @@
 #include "TestSeams.h"
 
-#include <QApplication>
-#include <memory>
+#include <signal.h>
 
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "RunStatic.h"
 #include "Window.h"
 #include "internal/AudioDevice.h"
 #include "internal/RuntimeState.h"
+#include "internal/ScriptReaper.h"
 #include "internal/TestHooks.h"
+#include "internal/UnhandledReporter.h"
 
 namespace platform {
 
-TestHooks& TestHooks::Shared() {
+TestHooks& Hooks() {
     static TestHooks hooks;
     return hooks;
 }
 
 namespace seams {
 
-void SetExecutablePath(const std::string& path) { TestHooks::Shared().executablePath = path; }
+namespace {
 
-void ScriptRandom(std::vector<double> draws) {
-    TestHooks::Shared().randomScript.assign(draws.begin(), draws.end());
+TestHooks& Shared() { return Hooks(); }
+
+// True once the condition no longer holds, false if it still holds at the deadline.
+template <class Condition>
+bool WaitWhile(Condition condition, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
-void ScriptRnd(std::vector<double> draws) {
-    TestHooks::Shared().rndScript.assign(draws.begin(), draws.end());
+// The process's children, as Linux lists them for each of its threads.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child; list >> child;) children.push_back(child);
+    }
+    return children;
 }
 
-std::size_t RandomDrawsLeft() { return TestHooks::Shared().randomScript.size(); }
-
-std::size_t RndDrawsLeft() { return TestHooks::Shared().rndScript.size(); }
-
-void SetTicks(std::optional<Integer> ticks) { TestHooks::Shared().ticks = ticks; }
-
-void SetMainScreenSize(std::optional<std::pair<Integer, Integer>> size) {
-    TestHooks::Shared().mainScreenSize = size;
+// A script's own commands run on when the script alone is killed.
+void KillWithDescendants(pid_t pid) {
+    kill(pid, SIGSTOP);
+    for (pid_t child : ChildrenOf(pid)) KillWithDescendants(child);
+    kill(pid, SIGKILL);
 }
 
-void MakeMenuChildMiss(const std::string& name) { TestHooks::Shared().menuChildMiss = name; }
+}  // namespace
 
-std::weak_ptr<const Object> MenuChildMissedOn() { return TestHooks::Shared().menuChildMissedOn; }
+void SetExecutablePath(const std::string& path) { Shared().executablePath = path; }
 
-int PictureOpens(const std::string& name) { return TestHooks::Shared().pictureOpens[name]; }
+void ScriptRandom(std::vector<double> draws) { Shared().randomScript.assign(draws.begin(), draws.end()); }
 
-void SetRecorder(Recorder recorder) { TestHooks::Shared().recorder = std::move(recorder); }
+void ScriptRnd(std::vector<double> draws) { Shared().rndScript.assign(draws.begin(), draws.end()); }
+
+std::size_t RandomDrawsLeft() { return Shared().randomScript.size(); }
+
+std::size_t RndDrawsLeft() { return Shared().rndScript.size(); }
+
+void SetTicks(std::optional<Integer> ticks) { Shared().ticks = ticks; }
+
+void SetMainScreenSize(std::optional<std::pair<Integer, Integer>> size) { Shared().mainScreenSize = size; }
+
+void MakeMenuChildMiss(const std::string& name) { Shared().menuChildMiss = name; }
+
+std::weak_ptr<const Object> MenuChildMissedOn() { return Shared().menuChildMissedOn; }
+
+int PictureOpens(const std::string& name) { return Shared().pictureOpens[name]; }
+
+void DrawLowest(bool lowest) { Shared().drawLowest = lowest; }
+
+void SetRecorder(Recorder recorder) { Shared().recorder = std::move(recorder); }
 
 void CloseAudio() { AudioDevice::Shared().Close(); }
 
 int SoundsPlaying() { return AudioDevice::Shared().Playing(); }
+
+std::size_t WaitForScripts(std::chrono::milliseconds deadline) {
+    ScriptReaper& reaper = ScriptReaper::Shared();
+    const auto running = [&] { return reaper.Running() > 0; };
+    if (WaitWhile(running, deadline)) return 0;
+    std::size_t killed = 0;
+    reaper.ForEachRunning([&](pid_t script) {
+        KillWithDescendants(script);
+        ++killed;
+    });
+    WaitWhile(running, std::chrono::seconds(5));
+    return killed;
+}
 
 namespace {
 std::unique_ptr<QApplication> application;
@@ -71,17 +124,21 @@ void SetRunning(bool running) {
 }
 
 void ResetRuntime() {
+    WaitForScripts();
     Window::_DestroyAll();
     RuntimeState& state = RuntimeState::Shared();
     state.app = nullptr;
     state.quitRequested = false;
     state.exitCode = 0;
     state.startupFailed = false;
-    TestHooks& hooks = TestHooks::Shared();
+    UnhandledReporter::Shared().Clear();
+    _ResetRunStatics();
+    TestHooks& hooks = Shared();
     hooks.randomScript.clear();
     hooks.rndScript.clear();
     hooks.ticks.reset();
     hooks.mainScreenSize.reset();
+    hooks.drawLowest = false;
     hooks.recorder = {};
     hooks.pictureOpens.clear();
     hooks.menuChildMiss.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,7 +9,8 @@
 
 #include "Integer.h"
 
-// Seams through which tests drive the platform. The program never calls these.
+// Seams through which tests drive the platform. Only the tests' flavour of the platform library has them; the
+// program never calls them.
 namespace platform {
 class Object;
 }
@@ -24,6 +26,8 @@ void ScriptRandom(std::vector<double> draws);
 void ScriptRnd(std::vector<double> draws);
 std::size_t RandomDrawsLeft();
 std::size_t RndDrawsLeft();
+// While on, a draw that no script gives takes its lowest value: InRange its minimum, Number and Rnd 0.
+void DrawLowest(bool lowest);
 
 // The tick clock's reading, in place of the monotonic clock; nullopt gives the real clock back.
 void SetTicks(std::optional<Integer> ticks);
@@ -39,16 +43,22 @@ std::weak_ptr<const Object> MenuChildMissedOn();
 // How often the bundle's picture resource of that name was opened.
 int PictureOpens(const std::string& name);
 
-// Observes what the program asks the platform to do that a test cannot see otherwise.
+// Observes what the program asks the platform to do that a test cannot see otherwise; a callback the test
+// leaves out does nothing.
 struct Recorder {
-    std::function<void(const std::string& soundFile)> soundPlayed = {};
+    std::function<void(const std::string& soundFile)> soundPlayed = [](const std::string&) {};
     std::function<void(const std::string& scriptFile, const std::vector<std::string>& arguments)> scriptRun =
-        {};
-    std::function<void(Integer exitCode)> quitRequested = {};
+        [](const std::string&, const std::vector<std::string>&) {};
+    std::function<void(Integer exitCode)> quitRequested = [](Integer) {};
     // Every entry of the array that FillPolygon was given, entry 0 included.
-    std::function<void(const std::vector<Integer>& points)> polygonFilled = {};
+    std::function<void(const std::vector<Integer>& points)> polygonFilled = [](const std::vector<Integer>&) {
+    };
 };
 void SetRecorder(Recorder recorder);
+
+// Waits up to the deadline for the scripts that ExecuteAppleScript started, then kills those still running;
+// how many it had to kill.
+std::size_t WaitForScripts(std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 // Closes the audio output, so that the next sound opened opens it anew with the environment of that moment;
 // the number of sounds playing now.
@@ -62,7 +72,9 @@ void StopFramework();
 // Puts the runtime in its event-loop phase, where an exception that leaves a handler is told and the run goes
 // on, or back in its start-up phase, where it passes to the caller.
 void SetRunning(bool running);
-// Forgets the runtime's state between tests: the quit request, the application object, the implicit windows.
+// Forgets the runtime's state between tests, once the scripts it started have ended: the quit request, the
+// application object, the implicit windows, the exceptions told, the seams' settings, and the program's run
+// statics, which take their start values.
 void ResetRuntime();
 
 }  // namespace platform::seams

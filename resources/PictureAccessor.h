@@ -3,6 +3,7 @@
 #include "app/FixedName.h"
 #include "app/Platform.h"
 #include "platform/Picture.h"
+#include "platform/RunStatic.h"
 
 namespace prank {
 
@@ -10,7 +11,7 @@ namespace prank {
 // opened, every call tries again.
 template <FixedName Name>
 Ref<Picture> PictureAccessor() {
-    static Ref<Picture> pic;
+    static RunStatic<Ref<Picture>> pic;
     if (!pic) pic = Picture::_OpenFromApp(Name.text);
     return pic;
 }

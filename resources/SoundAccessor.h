@@ -3,6 +3,7 @@
 #include "app/FixedName.h"
 #include "app/Platform.h"
 #include "platform/FolderItem.h"
+#include "platform/RunStatic.h"
 #include "platform/Sound.h"
 
 namespace prank {
@@ -11,8 +12,8 @@ namespace prank {
 // before anything can fail. A file missing from a present folder raises the nil-object exception on that try.
 template <FixedName File>
 Ref<Sound> SoundAccessor() {
-    static bool loaded = false;
-    static Ref<Sound> permaSound;
+    static RunStatic<bool> loaded;
+    static RunStatic<Ref<Sound>> permaSound;
     if (loaded) return permaSound;
     loaded = true;
     Ref<FolderItem> resources = _GetApplicationBundleResources();

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "../shell/ShellEntryPoints.h"
+
 namespace platform {
 
 // The shell plug-in's entry points, bound by name from its module.
 struct ShellPluginBinding {
-    int (*execute)(const char* command, char** output, int* exitCode) = nullptr;
-    void (*free)(char* output) = nullptr;
+    decltype(&ShellPlugin_Execute) execute = nullptr;
+    decltype(&ShellPlugin_Free) free = nullptr;
 
     bool Bound() const { return execute && free; }
     // Opens the module and binds the entry points; raises a runtime exception naming what failed.

@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
+
+#include "Process.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
+constexpr std::chrono::seconds kTimeout{20};
 const QString kBin = "bin", kLogs = "logs", kWork = "work", kTemp = "tmp";
 const QString kCallEnd = "--end-of-call--";
 
@@ -42,22 +42,25 @@ void ScriptSandbox::linkSystemTool(const QString& name) {
 }
 
 ScriptSandbox::Result ScriptSandbox::run(const QString& script, const QStringList& args) const {
-    QProcessEnvironment environment;
-    environment.insert("PATH", dirOf(kBin));
-    environment.insert("TMPDIR", dirOf(kTemp));
-    environment.insert("HOME", dirOf(kWork));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dirOf(kWork));
-    process.start(script, args);
+    // env(1) gives the script nothing of the test's environment, only these, in the working folder.
+    std::vector<std::string> argv = {"/usr/bin/env",
+                                     "-i",
+                                     "-C",
+                                     dirOf(kWork).toStdString(),
+                                     "PATH=" + dirOf(kBin).toStdString(),
+                                     "TMPDIR=" + dirOf(kTemp).toStdString(),
+                                     "HOME=" + dirOf(kWork).toStdString(),
+                                     script.toStdString()};
+    for (const QString& arg : args) argv.push_back(arg.toStdString());
+    const testsupport::ProcessResult run = testsupport::RunCommand(argv, {}, kTimeout);
     Result result;
-    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-        result.errorLines << "did not finish: " + process.errorString();
+    if (run.timedOut) {
+        result.errorLines << "did not finish";
         return result;
     }
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.errorLines = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    result.exitCode = run.status;
+    result.out = QString::fromStdString(run.out);
+    result.errorLines = QString::fromStdString(run.err).split('\n', Qt::SkipEmptyParts);
     return result;
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "Mp3Frames.h"
 #include "PcmFile.h"
+#include "Process.h"
 
 namespace {
 
@@ -68,10 +68,11 @@ TEST(Sounds, Mp3ScreamDecodesToSound) {
     if (!QFile::exists(lame)) GTEST_SKIP() << "no " << lame.toStdString() << " to decode with";
     QTemporaryDir scratch;
     const QString wav = scratch.filePath("decoded.wav");
-    QProcess decoder;
-    decoder.start(lame, {"--quiet", "--decode", sound("scream1.mp3"), wav});
-    ASSERT_TRUE(decoder.waitForFinished(30000));
-    ASSERT_EQ(decoder.exitCode(), 0) << decoder.readAllStandardError().toStdString();
+    const testsupport::ProcessResult decoder = testsupport::RunCommand(
+        {lame.toStdString(), "--quiet", "--decode", sound("scream1.mp3").toStdString(), wav.toStdString()},
+        {}, std::chrono::seconds(30));
+    ASSERT_FALSE(decoder.timedOut);
+    ASSERT_EQ(decoder.status, 0) << decoder.err;
     const PcmFile pcm = PcmFile::readWav(wav);
     ASSERT_TRUE(pcm.error.isEmpty()) << pcm.error.toStdString();
     EXPECT_GT(pcm.peak(), kMinPeak);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <thread>
 
@@ -15,17 +16,69 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-// Two creatures of at most 128 by 128 may be on the screen at any time.
-constexpr int kCreatureArea = 2 * 128 * 128;
 
-// The screen the overlay should show before anything is cracked: the capture with the web stretched over it.
-QImage CaptureWithWeb(const QImage& capture) {
-    QImage expected = capture.convertToFormat(QImage::Format_RGB32);
-    const QImage web(QString::fromStdString(KumoBundle() + "/Contents/Resources/Net.png"));
-    QPainter painter(&expected);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(expected.rect()), web, QRectF(web.rect()));
-    return expected;
+// The screen's colour where the glass lies over a plain colour through a mask pixel of grey level m.
+QRgb ThroughGlass(QRgb below, int m) {
+    const QRgb glass = qRgb(0, 25, 200);
+    auto channel = [m](int over, int under) { return (over * (255 - m) + under * m + 127) / 255; };
+    return qRgb(channel(qRed(glass), qRed(below)), channel(qGreen(glass), qGreen(below)),
+                channel(qBlue(glass), qBlue(below)));
+}
+
+bool Near(QRgb a, QRgb b, int tolerance = 3) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+int PixelsNear(const QImage& shot, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) count += Near(shot.pixel(x, y), colour) ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether the pixel is glass through some mix of the two mask greys: near the line from one colour to the
+// other, as at a crack's edge.
+bool Between(QRgb pixel, QRgb from, QRgb to) {
+    const double d[] = {double(qRed(to) - qRed(from)), double(qGreen(to) - qGreen(from)),
+                        double(qBlue(to) - qBlue(from))};
+    const double p[] = {double(qRed(pixel) - qRed(from)), double(qGreen(pixel) - qGreen(from)),
+                        double(qBlue(pixel) - qBlue(from))};
+    const double t = std::clamp(
+        (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 0.0, 1.0);
+    return std::hypot(p[0] - t * d[0], p[1] - t * d[1], p[2] - t * d[2]) <= 6;
+}
+
+// Pixels of the crack colour, leaving out every 16 by 16 cell next to one that holds anything other than the
+// glass: the creatures where they are now.
+int CrackPixelsAwayFromCreatures(const QImage& shot, QRgb tint, QRgb crack) {
+    constexpr int kCell = 16;
+    const int columns = (shot.width() + kCell - 1) / kCell;
+    const int rows = (shot.height() + kCell - 1) / kCell;
+    std::vector<bool> creature(static_cast<std::size_t>(columns * rows));
+    std::vector<int> cracked(creature.size());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            const std::size_t cell = static_cast<std::size_t>(y / kCell * columns + x / kCell);
+            if (Near(pixel, crack)) ++cracked[cell];
+            if (!Between(pixel, tint, crack)) creature[cell] = true;
+        }
+    }
+    int count = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            bool nearCreature = false;
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
+                    nearCreature = nearCreature || creature[static_cast<std::size_t>(r * columns + c)];
+                }
+            }
+            if (!nearCreature) count += cracked[static_cast<std::size_t>(row * columns + column)];
+        }
+    }
+    return count;
 }
 
 class OverlayEndToEnd : public ::testing::Test {
@@ -55,8 +108,13 @@ class OverlayEndToEnd : public ::testing::Test {
     }
 
     ProcessResult Click(int x, int y, int repeat = 1) {
-        return display->Client({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y),
-                                "click", "--repeat", std::to_string(repeat), "--delay", "40", "1"});
+        return Pointer({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                        std::to_string(repeat), "--delay", "40", "1"});
+    }
+    // One xdotool command chain, so that its steps keep their timing.
+    ProcessResult Pointer(std::vector<std::string> steps) {
+        steps.insert(steps.begin(), "/usr/bin/xdotool");
+        return display->Client(std::move(steps));
     }
 
     std::unique_ptr<XvfbDisplay> display;
@@ -133,12 +191,22 @@ TEST_F(OverlayEndToEnd, ADoubleClickEndsTheRunWithZero) {
     EXPECT_EQ(result.status, 0) << result.err;
 }
 
-TEST_F(OverlayEndToEnd, TwoPressesHalfASecondApartDoNotQuit) {
+TEST_F(OverlayEndToEnd, PressesMoreThan20TicksApartDoNotQuitThoughTheSecondComesAsADoubleClick) {
+    // 0.35 s from press to press is 21 ticks, and within the toolkit's double-click interval. A click of its
+    // own waits after the release; a press and a release do not.
+    const std::vector<std::string> twoPresses = {"mousemove", "600",     "400",   "mousedown", "1",
+                                                 "mouseup",   "1",       "sleep", "0.35",      "mousedown",
+                                                 "1",         "mouseup", "1"};
     Start(KumoBundle());
-    Click(600, 400);
-    std::this_thread::sleep_for(500ms);
-    Click(600, 400);
+    Pointer(twoPresses);
     EXPECT_FALSE(run->Program().WaitFor(1500ms)) << "the program ended: " << run->Program().ErrSoFar();
+    // A third press soon after the second quits: the second counted as a press.
+    std::vector<std::string> threePresses = twoPresses;
+    threePresses.insert(threePresses.end(), {"sleep", "0.1", "mousedown", "1", "mouseup", "1"});
+    Pointer(threePresses);
+    ProcessResult result = run->Finish(3s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.err;
 }
 
 TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZero) {
@@ -201,15 +269,6 @@ TEST_F(OverlayEndToEnd, AfterTheRunTheClipboardStillHoldsTheScreenUntilAnotherPr
         << "the clipboard's background owner is still running";
 }
 
-TEST_F(OverlayEndToEnd, WithoutTheCaptureCommandStartupEndsWithOneLineAndStatusOne) {
-    OverlayRun bare(*display, KumoBundle(), {{"PATH", "/usr/bin:/bin"}});
-    ProcessResult result = bare.Finish(10s);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_NE(result.err.find("NilObjectException in App.Opening"), std::string::npos) << result.err;
-}
-
 TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {
     Process owner({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", "/dev/null"},
                   display->Environment());
@@ -231,32 +290,35 @@ TEST_F(OverlayEndToEnd, AClipboardOwnerThatDoesNotAnswerCostsABoundedWait) {
 }
 
 TEST_F(OverlayEndToEnd, CockOverlayCracksTheGlassByItself) {
-    // On plain yellow a crack shows as far more blue, which no brown creature brings.
+    // On plain yellow the glass seen through the mask's grey 220 and through a crack's green are two colours
+    // that the cockroaches do not bring.
+    constexpr QRgb kYellow = qRgb(255, 255, 0);
+    const QRgb tint = ThroughGlass(kYellow, 220);
+    const QRgb crack = ThroughGlass(kYellow, 149);
     known = QImage(kWidth, kHeight, QImage::Format_RGB32);
-    known.fill(qRgb(255, 255, 0));
+    known.fill(kYellow);
     display->ShowOnRoot(known);
+    // The window is made after this moment, and TM2's first tick comes five seconds after the window.
+    const auto started = std::chrono::steady_clock::now();
     Start(CockBundle());
     const QImage first = ScreenOnceOverlaid();
-    const Difference tint = Compare(first, known, 2);
-    EXPECT_GT(tint.count, kWidth * kHeight / 2) << "the glass tints the whole screen";
-    const auto cracked = [&](const QImage& shot) {
-        int count = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if (qBlue(shot.pixel(x, y)) - qBlue(first.pixel(x, y)) > 40) ++count;
-            }
-        }
-        return count;
-    };
-    // The first crack comes five seconds in.
+    EXPECT_GT(PixelsNear(first, tint), kWidth * kHeight / 2) << "the glass tints the whole screen";
+
+    int seenEarly = 0;
+    for (;;) {
+        const QImage shot = display->Screenshot();
+        if (std::chrono::steady_clock::now() - started > 4900ms) break;
+        seenEarly = std::max(seenEarly, CrackPixelsAwayFromCreatures(shot, tint, crack));
+    }
+    EXPECT_EQ(seenEarly, 0) << "a crack before five seconds";
     int most = 0;
     const bool seen = WaitUntil(
         [&] {
-            most = std::max(most, cracked(display->Screenshot()));
+            most = std::max(most, CrackPixelsAwayFromCreatures(display->Screenshot(), tint, crack));
             return most > 100;
         },
-        15s);
-    EXPECT_TRUE(seen) << "no crack appeared by itself; at most " << most << " pixels turned blue";
+        10s);
+    EXPECT_TRUE(seen) << "no crack appeared by itself; at most " << most << " pixels of the crack colour";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "OverlayRun.h"
 
+#include <gtest/gtest.h>
+
+#include <QPainter>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +23,15 @@ std::string CopyBundle(const std::string& bundle) {
     return folder + "/" + std::filesystem::path(bundle).filename().string();
 }
 
+QImage CaptureWithWeb(const QImage& capture) {
+    QImage expected = capture.convertToFormat(QImage::Format_RGB32);
+    const QImage web(QString::fromStdString(KumoBundle() + "/Contents/Resources/Net.png"));
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(expected.rect()), web, QRectF(web.rect()));
+    return expected;
+}
+
 OverlayRun::OverlayRun(const XvfbDisplay& display, const std::string& bundle, Process::Environment extra)
     : display_(display) {
     Process::Environment environment = display.Environment();
@@ -28,6 +40,14 @@ OverlayRun::OverlayRun(const XvfbDisplay& display, const std::string& bundle, Pr
     environment["SDL_AUDIODRIVER"] = "dummy";
     for (const auto& [name, value] : extra) environment[name] = value;
     process_ = std::make_unique<Process>(std::vector<std::string>{ExecutableOf(bundle)}, environment);
+}
+
+OverlayRun::~OverlayRun() {
+    const std::string err = process_->ErrSoFar();
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: "}) {
+        if (err.find(report) != std::string::npos)
+            ADD_FAILURE() << "the program's stderr has a report:\n" << err;
+    }
 }
 
 std::optional<std::string> OverlayRun::WaitForWindow(std::chrono::milliseconds deadline) {

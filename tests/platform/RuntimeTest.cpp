@@ -48,7 +48,6 @@ class RuntimeTest : public ::testing::Test {
     void SetUp() override {
         seams::ResetRuntime();
         seams::StartFramework();
-        UnhandledReporter::Shared().Clear();
         app = New<ScriptedApp>();
         _RuntimeRegisterAppObject(app);
     }

@@ -2,37 +2,37 @@
 #include <optional>
 
 #include "OverlayFixture.h"
+#include "PictureChecks.h"
 #include "platform/Graphics.h"
 #include "resources/KumoResources.h"
 
 namespace prank {
 namespace {
 
-using PictureAccessor = Ref<Picture> (*)();
-const std::array<PictureAccessor, 16> kKumo = {Kumo0, Kumo1, Kumo2,  Kumo3,  Kumo4,  Kumo5,  Kumo6,  Kumo7,
-                                               Kumo8, Kumo9, Kumo10, Kumo11, Kumo12, Kumo13, Kumo14, Kumo15};
+std::string Kumo(int number) { return "Kumo" + std::to_string(number); }
 
 constexpr QRgb kGlass = qRgb(0, 25, 200);
 
 // A pixel where one picture is opaque and the other shows nothing: the background there tells which was
 // drawn.
-std::optional<QPoint> OpaqueOnlyIn(const Ref<Picture>& opaque, const Ref<Picture>& clear) {
-    const QImage& a = opaque->_Data().Image();
-    const QImage& b = clear->_Data().Image();
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (qAlpha(a.pixel(x, y)) == 255 && qAlpha(b.pixel(x, y)) == 0) return QPoint(x, y);
+std::optional<QPoint> OpaqueOnlyIn(const QImage& opaque, const QImage& clear) {
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x) {
+            if (qAlpha(opaque.pixel(x, y)) == 255 && qAlpha(clear.pixel(x, y)) == 0) return QPoint(x, y);
         }
     }
     return std::nullopt;
 }
 
-void ExpectDrawn(const QImage& background, const Ref<Picture>& drawn, const Ref<Picture>& other, QPoint at) {
-    const std::optional<QPoint> shown = OpaqueOnlyIn(drawn, other);
-    const std::optional<QPoint> hidden = OpaqueOnlyIn(other, drawn);
+// The bundle's picture of that name shows at the place, and the other frame of its heading does not.
+void ExpectDrawn(const QImage& background, const std::string& drawn, const std::string& other, QPoint at) {
+    const QImage shownFrame = ResourceFile(drawn);
+    const QImage hiddenFrame = ResourceFile(other);
+    const std::optional<QPoint> shown = OpaqueOnlyIn(shownFrame, hiddenFrame);
+    const std::optional<QPoint> hidden = OpaqueOnlyIn(hiddenFrame, shownFrame);
     ASSERT_TRUE(shown && hidden) << "the two frames of a heading differ somewhere";
-    EXPECT_EQ(background.pixel(at + *shown), drawn->_Data().Image().pixel(*shown));
-    EXPECT_NE(background.pixel(at + *hidden), other->_Data().Image().pixel(*hidden));
+    EXPECT_EQ(background.pixel(at + *shown), shownFrame.pixel(*shown)) << drawn;
+    EXPECT_NE(background.pixel(at + *hidden), hiddenFrame.pixel(*hidden)) << other;
 }
 
 // below × m / 255 + glass × (255 − m) / 255 in each channel, within one for rounding.
@@ -71,7 +71,7 @@ class AnimationTest : public OverlayFixture {
         }
     }
 
-    const QImage& Background() const { return w->BGpic->_Data().Image(); }
+    QImage Background() const { return PixelsOf(w->BGpic); }
 
     Ref<class MW> w;
 };
@@ -86,7 +86,9 @@ TEST_F(AnimationTest, TheFirstTickAfterOpenReEntersBothSlotsThenChangesThePeriod
     EXPECT_EQ(w->dirY->Items(), (std::vector<Integer>{-15, 0}));
     EXPECT_EQ(w->cockX->Items(), (std::vector<Integer>{192, 640 - 20})) << "entry position, then one step";
     EXPECT_EQ(w->cockY->Items(), (std::vector<Integer>{480 - 15, 96}));
-    EXPECT_EQ(w->cockPic->Items(), (std::vector<Ref<Picture>>{Kumo0(), Kumo1(), Kumo12(), Kumo13()}));
+    for (const auto& [entry, name] : {std::pair{0, "Kumo0"}, {1, "Kumo1"}, {2, "Kumo12"}, {3, "Kumo13"}}) {
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(entry), name));
+    }
     EXPECT_EQ(w->cockB->Items(), (std::vector<Integer>{1, 1}));
     EXPECT_EQ((*w->repeatT)(0), 7);
     EXPECT_EQ(w->TM1()->Period(), 250);
@@ -127,8 +129,8 @@ TEST_F(AnimationTest, ASlotIsDrawnWithTheFrameItsPhaseSaysReEnteredOrNot) {
         Tick();
         ASSERT_EQ(seams::RandomDrawsLeft(), 0u);
         const int drawn = c.firstShown ? 0 : 1;
-        ExpectDrawn(Background(), kKumo[drawn](), kKumo[1 - drawn](), slot0At);
-        ExpectDrawn(Background(), kKumo[12 + drawn](), kKumo[13 - drawn](), slot1At);
+        ExpectDrawn(Background(), Kumo(drawn), Kumo(1 - drawn), slot0At);
+        ExpectDrawn(Background(), Kumo(12 + drawn), Kumo(13 - drawn), slot1At);
         EXPECT_EQ(w->cockB->Items(), (std::vector<Integer>{1 - c.phase, 1 - c.phase}));
     }
 }
@@ -212,8 +214,8 @@ TEST_F(AnimationTest, AReEntryAppliesTheRowOfItsDrawnHeading) {
         EXPECT_EQ((*w->dirY)(c.slot), c.dirY);
         EXPECT_EQ((*w->cockX)(c.slot), c.x + c.dirX) << "entry position, then one step";
         EXPECT_EQ((*w->cockY)(c.slot), c.y + c.dirY);
-        EXPECT_EQ((*w->cockPic)(2 * c.slot), kKumo[c.firstPicture]());
-        EXPECT_EQ((*w->cockPic)(2 * c.slot + 1), kKumo[c.firstPicture + 1]());
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(2 * c.slot), Kumo(c.firstPicture)));
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(2 * c.slot + 1), Kumo(c.firstPicture + 1)));
     }
 }
 
@@ -282,6 +284,10 @@ TEST_F(AnimationTest, AfterTheScreenChangesTheCaptureFollowsItWhileTheWindowKeep
     EXPECT_EQ((*w->cockX)(0), 840);
     EXPECT_EQ((*w->cockX)(1), kScreenWidth - 20);
     EXPECT_EQ((*w->cockY)(1), 2 * kScreenHeight / 10);
+}
+
+TEST_F(AnimationTest, ATickLaysTheCaptureThenTheGlassThenSlot0ThenSlot1) {
+    EXPECT_TRUE(TickOverlappingOverACrackLaysTheLayersInOrder(*w, "Kumo"));
 }
 
 TEST_F(AnimationTest, TheGlassIsDrawnThroughItsMask) {

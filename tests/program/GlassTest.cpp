@@ -160,7 +160,7 @@ TEST_F(GlassTest, ACrackTickCracksWithinTheMarginsAndSetsATruncatedPeriod) {
         Integer x, y, period;
     } cases[] = {
         {0, 0, 0, 0, 0, 100},
-        {0.5, 0.5, 0.5, 245, 165, 7600},
+        {0.25, 0.5, 0.75, 122, 165, 11350},  // three different draws: x, then y, then the period
         {0.999999, 0.999999, 0.999999, kScreenWidth - 151, kScreenHeight - 151, 15099},
     };
     for (const auto& c : cases) {

@@ -157,24 +157,27 @@ TEST_F(MenuTest, EnableMenuItemsEnablesAboutAndQuitAndLeavesTheRestAsTheyWere) {
     EXPECT_TRUE(w->FileQuit()->Enabled);
 }
 
-TEST_F(MenuTest, ChoosingAboutChangesNothing) {
+TEST_F(MenuTest, EachItemRunsItsOwnHandlerAboutChangingNothingAndQuitAskingToQuitWithZero) {
+    const struct {
+        const char* item;
+        std::vector<Integer> quitsAsked;
+    } cases[] = {{"AppleAbout", {}}, {"FileQuit", {0}}};
     Ref<class MW> w = OpenWindow();
-    const WindowState before = WindowState::Of(*w);
-    EXPECT_TRUE(w->_ChooseMenuItem("AppleAbout"));
-    EXPECT_FALSE(w->_AppleAbout_Action());
-    EXPECT_TRUE(WindowState::Of(*w) == before);
-    EXPECT_TRUE(quitRequests.empty());
-}
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const WindowState before = WindowState::Of(*w);
+        const std::function<bool()>* handler = w->_MenuHandler(c.item);
+        ASSERT_NE(handler, nullptr);
+        quitRequests.clear();
+        EXPECT_FALSE((*handler)());
+        EXPECT_EQ(quitRequests, c.quitsAsked) << "the handler bound to the item";
 
-TEST_F(MenuTest, ChoosingQuitAsksToQuitWithZero) {
-    Ref<class MW> w = OpenWindow();
-    EXPECT_TRUE(w->_ChooseMenuItem("FileQuit"));
-    ASSERT_FALSE(quitRequests.empty());
-    EXPECT_EQ(quitRequests, std::vector<Integer>(quitRequests.size(), 0));
-
-    quitRequests.clear();
-    EXPECT_FALSE(w->_FileQuit_Action());
-    EXPECT_EQ(quitRequests, std::vector<Integer>{0});
+        quitRequests.clear();
+        EXPECT_TRUE(w->_ChooseMenuItem(c.item));
+        EXPECT_EQ(quitRequests.empty(), c.quitsAsked.empty()) << "choosing the item";
+        EXPECT_EQ(quitRequests, std::vector<Integer>(quitRequests.size(), 0));
+        EXPECT_TRUE(WindowState::Of(*w) == before);
+    }
 }
 
 TEST_F(MenuTest, TheEditItemsRunNoCodeOfTheProgram) {

@@ -23,12 +23,8 @@ class ProgramFixture : public ::testing::Test {
         seams::ResetRuntime();
         seams::StartFramework();
         seams::SetMainScreenSize(screenSize_);
-        ScreenShot = nullptr;
     }
-    void TearDown() override {
-        ScreenShot = nullptr;
-        seams::ResetRuntime();
-    }
+    void TearDown() override { seams::ResetRuntime(); }
 
   private:
     std::pair<Integer, Integer> screenSize_;

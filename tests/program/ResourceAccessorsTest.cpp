@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "PictureChecks.h"
 #include "Process.h"
 #include "TempBundle.h"
 #include "app/App.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
+#include "resources/KumoResources.h"
 #include "resources/SharedResources.h"
 
 namespace prank {
@@ -16,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::TempBundle;
 
-// Each case instantiates the accessor templates with names of its own, so that their statics start empty.
+// Each case names resources of its own, which its bundle has or lacks as the case needs.
 class ResourceAccessorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -44,6 +46,12 @@ TEST_F(ResourceAccessorsTest, APictureOpensOnceAndIsSharedByEveryCaller) {
     ASSERT_NE(first, nullptr);
     bundle.Remove("OncePicture.png");
     EXPECT_EQ(PictureAccessor<"OncePicture">(), first) << "the kept picture, with no new open";
+}
+
+TEST_F(ResourceAccessorsTest, EachCreatureAccessorOpensThePictureOfItsOwnName) {
+    ExpectEachOpensItsOwnPicture({Kumo0, Kumo1, Kumo2, Kumo3, Kumo4, Kumo5, Kumo6, Kumo7, Kumo8, Kumo9,
+                                  Kumo10, Kumo11, Kumo12, Kumo13, Kumo14, Kumo15},
+                                 "Kumo");
 }
 
 TEST_F(ResourceAccessorsTest, AMissingPictureIsTriedAgainAtEveryCall) {

@@ -1,4 +1,6 @@
+#include "DesignTimeSettings.h"
 #include "OverlayFixture.h"
+#include "PictureChecks.h"
 #include "menus/Menu.h"
 #include "overlay/TimerControl.h"
 #include "platform/Cast.h"
@@ -9,24 +11,6 @@ namespace prank {
 namespace {
 
 using WindowTest = OverlayFixture;
-
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char c : bytes) {
-        if (!text.empty()) text += ' ';
-        text += digits[c >> 4];
-        text += digits[c & 0xF];
-    }
-    return text;
-}
-
-// The bytes that follow the record's name and blank.
-std::string RecordValue(const std::string& block, const std::string& name, std::size_t length) {
-    const std::size_t at = block.rfind(name + " ");
-    if (at == std::string::npos) return "(no record " + name + ")";
-    return Hex(block.substr(at + name.size() + 1, length));
-}
 
 void ExpectAllReferencesNil(const class MW& w) {
     EXPECT_EQ(w.BGMask, nullptr);
@@ -69,32 +53,7 @@ TEST_F(WindowTest, TheFinaliserLetsGoOfEveryReferenceWhetherOrNotOpenRan) {
     ExpectAllReferencesNil(*opened);
 }
 
-TEST_F(WindowTest, TheWindowSettingsBlockHoldsTheDesignTimeSettingsByteForByte) {
-    const std::string block = MW::_WindowSettings();
-    EXPECT_EQ(block.size(), 377u);
-    EXPECT_EQ(Hex(block.substr(0, 14)), Hex("Width ") + " 5E 01 00 00 00 00 00 00");
-    EXPECT_EQ(RecordValue(block, "MaximumWidth", 8), "00 7D 00 00 00 00 00 00");
-    EXPECT_EQ(RecordValue(block, "Title", 14), "0A 00 00 00 " + Hex("Mirvolante"));
-    EXPECT_EQ(RecordValue(block, "BackgroundColor", 4), "FF FF FF 00");
-    EXPECT_EQ(Hex(block.substr(block.size() - 12)), Hex("LiveResize ") + " 00");
-}
-
-TEST_F(WindowTest, EachTimerSettingsBlockIsRunModeThenPeriod) {
-    const struct {
-        Integer runMode, period;
-        const char* bytes;
-    } timers[] = {
-        {2, 200, "02 00 00 00 00 00 00 00|C8 00 00 00 00 00 00 00"},
-        {0, 5000, "00 00 00 00 00 00 00 00|88 13 00 00 00 00 00 00"},
-        {2, 7000, "02 00 00 00 00 00 00 00|58 1B 00 00 00 00 00 00"},
-    };
-    for (const auto& t : timers) {
-        const std::string block = MW::_TimerSettings(t.runMode, t.period);
-        EXPECT_EQ(block.size(), 31u);
-        EXPECT_EQ(RecordValue(block, "RunMode", 8) + "|" + RecordValue(block, "Period", 8), t.bytes);
-        EXPECT_EQ(block.rfind("RunMode ", 0), 0u);
-    }
-}
+TEST_F(WindowTest, TheSettingsBlocksHoldTheDesignTimeSettingsByteForByte) { ExpectDesignTimeSettings(kOff); }
 
 TEST_F(WindowTest, ConstructionAppliesTheSettingsAndMakesTheThreeTimers) {
     Ref<class MW> w = OpenWindow();
@@ -156,6 +115,9 @@ TEST_F(WindowTest, OpenCoversTheMainScreenAndSetsTheCreaturesUp) {
     EXPECT_EQ(w->cockY->Items(), (std::vector<Integer>{-300, 0}));
     EXPECT_EQ(w->cockB->Items(), (std::vector<Integer>{0, 0}));
     EXPECT_EQ(w->cockPic->Items(), (std::vector<Ref<Picture>>{Kumo0(), Kumo1(), Kumo6(), Kumo7()}));
+    for (const auto& [entry, name] : {std::pair{0, "Kumo0"}, {1, "Kumo1"}, {2, "Kumo6"}, {3, "Kumo7"}}) {
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(entry), name));
+    }
     EXPECT_EQ(PixelOf(w->BGMask, 5, 5), qRgb(0, 25, 200));
     EXPECT_EQ(PixelOf(w->BGMaskBack, 5, 5), qRgb(255, 255, 255)) << "the grey 256 counts as 255";
     EXPECT_EQ(PixelOf(w->BGpic, 7, 3), ScreenShot->_Data().Image().pixel(7, 3));

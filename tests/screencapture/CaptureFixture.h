@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "TestDisplay.h"
-#include "XvfbServer.h"
+#include "DisplayConnection.h"
+#include "Process.h"
+#include "XvfbDisplay.h"
+
+using testsupport::Process;
+using testsupport::ProcessResult;
+using testsupport::RunCommand;
+using testsupport::WaitUntilGone;
 
 // A private display per test, the tool and its readers run against it, and the check that no process
 // of the tool's outlives the test.
@@ -20,7 +25,6 @@ class CaptureFixture : public ::testing::Test {
     static std::string toolPath();
     static std::string qtProbePath();
     static std::string xclipPath();
-    static std::string runtimeDirectory();
 
     static constexpr std::chrono::milliseconds kRunTimeout{15000};
 
@@ -30,23 +34,21 @@ class CaptureFixture : public ::testing::Test {
     void startDisplay(int width, int height, int depth = 24);
     void TearDown() override;
 
-    XvfbServer& server() { return *server_; }
-    TestDisplay& display() { return *display_; }
+    testsupport::XvfbDisplay& display() { return *display_; }
+    testsupport::DisplayConnection& connection() { return *connection_; }
 
-    // The environment every child gets: this test's display and a private runtime directory.
-    ChildProcess::Environment childEnvironment(const ChildProcess::Environment& extra = {}) const;
+    // The environment every child gets: this test's display and its private runtime directory.
+    Process::Environment childEnvironment(const Process::Environment& extra = {}) const;
 
-    ChildProcess::Result capture(const std::vector<std::string>& args,
-                                 const ChildProcess::Environment& extra = {});
+    ProcessResult capture(const std::vector<std::string>& args, const Process::Environment& extra = {});
     // What `xclip -selection clipboard -t target -o` prints.
     std::string readClipboard(const std::string& target = "image/png");
     static QImage decodePng(const std::string& bytes);
 
     // The tool's processes serving this test's display.
     std::vector<pid_t> toolProcesses() const;
-    static bool waitUntilGone(pid_t pid, std::chrono::milliseconds timeout);
 
   private:
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<TestDisplay> display_;
+    std::unique_ptr<testsupport::XvfbDisplay> display_;
+    std::unique_ptr<testsupport::DisplayConnection> connection_;
 };

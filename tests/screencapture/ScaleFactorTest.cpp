@@ -12,7 +12,7 @@ constexpr double kTolerance = 1e-3;
 struct Case {
     const char* what;
     const char* resources;
-    ChildProcess::Environment environment;
+    Process::Environment environment;
 };
 
 double recordedScale(const QImage& png) { return png.dotsPerMeterX() / kBaseDotsPerMeter; }
@@ -20,10 +20,9 @@ double recordedScale(const QImage& png) { return png.dotsPerMeterX() / kBaseDots
 
 class ScaleFactorTest : public CaptureFixture {
   protected:
-    double qtScale(const ChildProcess::Environment& environment, std::string* name = nullptr) {
-        const auto run =
-            ChildProcess::run({qtProbePath(), "screen"}, childEnvironment(environment), kRunTimeout);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+    double qtScale(const Process::Environment& environment, std::string* name = nullptr) {
+        const auto run = RunCommand({qtProbePath(), "screen"}, childEnvironment(environment), kRunTimeout);
+        EXPECT_EQ(run.status, 0) << run.err;
         std::istringstream fields(run.out);
         double ratio = 0;
         std::string screenName;
@@ -69,10 +68,10 @@ TEST_F(ScaleFactorTest, MatchesWhatQtSees) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        display().setResources(c.resources);
+        connection().SetResources(c.resources);
         const double expected = qtScale(c.environment);
         const auto run = capture({"-c", "-x"}, c.environment);
-        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NEAR(recordedScale(decodePng(readClipboard())), expected, kTolerance);
     }
 }

@@ -33,13 +33,13 @@ std::string linkTarget(const std::string& path) {
 }
 
 // The picture as a Qt program gets it from the clipboard.
-QImage qtReadsClipboard(const ChildProcess::Environment& environment) {
+QImage qtReadsClipboard(const Process::Environment& environment) {
     QTemporaryDir dir;
     const std::string saved = dir.filePath("qt.png").toStdString();
-    const auto qt = ChildProcess::run({CaptureFixture::qtProbePath(), "clipboard", saved}, environment,
-                                      CaptureFixture::kRunTimeout);
-    EXPECT_TRUE(qt.finished());
-    EXPECT_EQ(qt.exitCode, 0) << qt.err;
+    const auto qt = RunCommand({CaptureFixture::qtProbePath(), "clipboard", saved}, environment,
+                               CaptureFixture::kRunTimeout);
+    EXPECT_TRUE(qt.Finished());
+    EXPECT_EQ(qt.status, 0) << qt.err;
     return QImage(QString::fromStdString(saved));
 }
 }  // namespace
@@ -55,12 +55,12 @@ TEST_F(ScreenCaptureTest, CopiesTheCurrentScreenForEverySpelling) {
     for (size_t i = 0; i < spellings.size(); ++i) {
         SCOPED_TRACE(describe(spellings[i]));
         const QImage screen = ScreenPattern::gradient(kWidth, kHeight, static_cast<int>(i));
-        display().show(screen);
+        display().ShowOnRoot(screen);
         const auto run = capture(spellings[i]);
-        ASSERT_TRUE(run.finished());
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.Finished());
+        EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out + run.err, "");
-        owners.push_back(display().clipboardOwnerPid());
+        owners.push_back(connection().ClipboardOwnerPid());
         EXPECT_GT(owners.back(), 0);
         const QImage png = decodePng(readClipboard());
         EXPECT_EQ(ScreenPattern::differences(png, screen), "");
@@ -69,15 +69,15 @@ TEST_F(ScreenCaptureTest, CopiesTheCurrentScreenForEverySpelling) {
     }
     // Every run replaced the previous owner, which then left.
     owners.pop_back();
-    for (const pid_t replaced : owners) EXPECT_TRUE(waitUntilGone(replaced, kExitGrace)) << replaced;
+    for (const pid_t replaced : owners) EXPECT_TRUE(WaitUntilGone(replaced, kExitGrace)) << replaced;
     EXPECT_EQ(toolProcesses().size(), 1u);
 }
 
 TEST_F(ScreenCaptureTest, AnswersQtTargetsTimestampAndMultiple) {
     startDisplay(kWidth, kHeight);
     const QImage screen = ScreenPattern::gradient(kWidth, kHeight, 3);
-    display().show(screen);
-    ASSERT_EQ(capture({"-c", "-x"}).exitCode, 0);
+    display().ShowOnRoot(screen);
+    ASSERT_EQ(capture({"-c", "-x"}).status, 0);
     EXPECT_EQ(ScreenPattern::differences(qtReadsClipboard(childEnvironment()), screen), "");
 
     std::istringstream targets(readClipboard("TARGETS"));
@@ -88,7 +88,7 @@ TEST_F(ScreenCaptureTest, AnswersQtTargetsTimestampAndMultiple) {
     }
 
     const std::string png = readClipboard("image/png");
-    const auto answers = display().convertMultiple({"image/png", "TIMESTAMP", "text/plain"});
+    const auto answers = connection().ConvertMultiple({"image/png", "TIMESTAMP", "text/plain"});
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], png);
     ASSERT_TRUE(answers[1].has_value());
@@ -102,8 +102,8 @@ TEST_F(ScreenCaptureTest, LargeScreenReachesXclipAndQtWhole) {
     constexpr int kLargeHeight = 2160;
     startDisplay(kLargeWidth, kLargeHeight);
     const QImage screen = ScreenPattern::noise(kLargeWidth, kLargeHeight, 42);
-    display().show(screen);
-    ASSERT_EQ(capture({"-c", "-x"}).exitCode, 0);
+    display().ShowOnRoot(screen);
+    ASSERT_EQ(capture({"-c", "-x"}).status, 0);
 
     const std::string png = readClipboard();
     EXPECT_GT(png.size(), size_t{16} << 20);
@@ -114,51 +114,51 @@ TEST_F(ScreenCaptureTest, LargeScreenReachesXclipAndQtWhole) {
 
 TEST_F(ScreenCaptureTest, CapturesOnlyThePrimaryMonitor) {
     startDisplay(1280, 480);
-    display().addMonitor({"left", 0, 0, 640, 480, false});
-    display().addMonitor({"right", 640, 40, 600, 400, true});
+    display().AddMonitor({"left", 0, 0, 640, 480, false});
+    display().AddMonitor({"right", 640, 40, 600, 400, true});
     const QImage screen = ScreenPattern::gradient(1280, 480, 5);
-    display().show(screen);
-    ASSERT_EQ(capture({"-c", "-x"}).exitCode, 0);
+    display().ShowOnRoot(screen);
+    ASSERT_EQ(capture({"-c", "-x"}).status, 0);
     EXPECT_EQ(ScreenPattern::differences(decodePng(readClipboard()), screen, QRect(640, 40, 600, 400)), "");
 
     // A Qt program agrees on which screen is the primary one.
-    const auto qt = ChildProcess::run({qtProbePath(), "screen"}, childEnvironment(), kRunTimeout);
+    const auto qt = RunCommand({qtProbePath(), "screen"}, childEnvironment(), kRunTimeout);
     EXPECT_NE(qt.out.find(" right 640 40 600 400"), std::string::npos) << qt.out;
 }
 
 TEST_F(ScreenCaptureTest, ExitsWhenAnotherProgramTakesTheClipboard) {
     startDisplay(kWidth, kHeight);
-    display().show(ScreenPattern::gradient(kWidth, kHeight, 1));
-    ASSERT_EQ(capture({"-c", "-x"}).exitCode, 0);
-    const pid_t owner = display().clipboardOwnerPid();
+    display().ShowOnRoot(ScreenPattern::gradient(kWidth, kHeight, 1));
+    ASSERT_EQ(capture({"-c", "-x"}).status, 0);
+    const pid_t owner = connection().ClipboardOwnerPid();
     ASSERT_GT(owner, 0);
     EXPECT_EQ(toolProcesses(), std::vector<pid_t>{owner});
 
     // -quiet keeps xclip in the foreground, where the test can end it.
-    ChildProcess xclip({xclipPath(), "-quiet", "-selection", "clipboard", "-i"}, childEnvironment(), "hi");
-    EXPECT_TRUE(waitUntilGone(owner, kExitGrace));
+    Process xclip({xclipPath(), "-quiet", "-selection", "clipboard", "-i"}, childEnvironment(), "hi");
+    EXPECT_TRUE(WaitUntilGone(owner, kExitGrace));
     EXPECT_EQ(readClipboard("UTF8_STRING"), "hi");
     EXPECT_TRUE(toolProcesses().empty());
 }
 
 TEST_F(ScreenCaptureTest, ExitsWhenTheDisplayGoesAway) {
     startDisplay(kWidth, kHeight);
-    ASSERT_EQ(capture({"-c", "-x"}).exitCode, 0);
-    const pid_t owner = display().clipboardOwnerPid();
+    ASSERT_EQ(capture({"-c", "-x"}).status, 0);
+    const pid_t owner = connection().ClipboardOwnerPid();
     ASSERT_GT(owner, 0);
-    server().stop();
-    EXPECT_TRUE(waitUntilGone(owner, kExitGrace));
+    display().Stop();
+    EXPECT_TRUE(WaitUntilGone(owner, kExitGrace));
 }
 
 // The program runs the tool through /bin/sh and may read its output: the owner must hold none of it.
 TEST_F(ScreenCaptureTest, ShellCallerSeesEndOfOutputWhileTheOwnerLivesOn) {
     startDisplay(kWidth, kHeight);
-    const auto run = ChildProcess::run({"/bin/sh", "-c", toolPath() + " -c -x; echo done"},
-                                       childEnvironment(), kRunTimeout);
+    const auto run =
+        RunCommand({"/bin/sh", "-c", toolPath() + " -c -x; echo done"}, childEnvironment(), kRunTimeout);
     ASSERT_TRUE(run.outputEnded) << "the caller's pipe never reached its end";
-    ASSERT_TRUE(run.exited);
+    ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.out, "done\n");
-    const pid_t owner = display().clipboardOwnerPid();
+    const pid_t owner = connection().ClipboardOwnerPid();
     ASSERT_GT(owner, 0);
     EXPECT_NE(getsid(owner), getsid(0));
     const std::string base = "/proc/" + std::to_string(owner) + "/fd/";
@@ -169,10 +169,10 @@ TEST_F(ScreenCaptureTest, ShellCallerSeesEndOfOutputWhileTheOwnerLivesOn) {
 TEST_F(ScreenCaptureTest, FailsCleanlyWhenTheScreenCannotBeCaptured) {
     startDisplay(kWidth, kHeight, 8);
     const auto run = capture({"-c", "-x"});
-    ASSERT_TRUE(run.finished());
-    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(run.Finished());
+    EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(oneLine(run.err)) << run.err;
-    EXPECT_FALSE(display().clipboardOwned());
+    EXPECT_FALSE(connection().ClipboardOwned());
     EXPECT_TRUE(toolProcesses().empty());
 }
 
@@ -184,22 +184,22 @@ TEST_F(ScreenCaptureTest, BadUsageExitsTwoWithOneLine) {
     for (const auto& args : uses) {
         SCOPED_TRACE(describe(args));
         const auto run = capture(args);
-        ASSERT_TRUE(run.finished());
-        EXPECT_EQ(run.exitCode, 2);
+        ASSERT_TRUE(run.Finished());
+        EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(oneLine(run.err)) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_FALSE(display().clipboardOwned());
+    EXPECT_FALSE(connection().ClipboardOwned());
 }
 
 TEST(ScreenCaptureWithoutDisplay, ExitsOneWithOneLineQuickly) {
     const std::vector<std::optional<std::string>> displays = {std::nullopt, ":99999", ""};
     for (const auto& display : displays) {
         SCOPED_TRACE(display.value_or("(unset)"));
-        const auto run = ChildProcess::run({CaptureFixture::toolPath(), "-c", "-x"}, {{"DISPLAY", display}},
-                                           kNoDisplayBound);
-        ASSERT_TRUE(run.finished()) << "still running after " << kNoDisplayBound.count() << " ms";
-        EXPECT_EQ(run.exitCode, 1);
+        const auto run =
+            RunCommand({CaptureFixture::toolPath(), "-c", "-x"}, {{"DISPLAY", display}}, kNoDisplayBound);
+        ASSERT_TRUE(run.Finished()) << "still running after " << kNoDisplayBound.count() << " ms";
+        EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(oneLine(run.err)) << run.err;
         EXPECT_EQ(run.out, "");
     }

@@ -1,5 +1,7 @@
 #include "TempBundle.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +23,7 @@ TempBundle::TempBundle(bool withResources) : root_(MakeTempDir("bundle") + "/Tes
 }
 
 TempBundle::~TempBundle() {
+    EXPECT_EQ(platform::seams::WaitForScripts(), 0u) << "scripts still ran in " << root_;
     platform::seams::SetExecutablePath("");
     std::error_code error;
     fs::remove_all(fs::path(root_).parent_path(), error);
@@ -42,8 +45,9 @@ void TempBundle::AddTone(const std::string& fileName) const {
 
 void TempBundle::AddRecordingScript(const std::string& fileName) const {
     const std::string path = ResourcesPath() + "/" + fileName;
+    // Each run writes a part of its own, so that runs at once do not take each other's.
     std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                        << RecordPath(fileName) << ".part'\nmv '" << RecordPath(fileName) << ".part' '"
+                        << RecordPath(fileName) << ".part.'$$\nmv '" << RecordPath(fileName) << ".part.'$$ '"
                         << RecordPath(fileName) << "'\n";
     fs::permissions(path, fs::perms::owner_all);
 }

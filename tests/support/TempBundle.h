@@ -5,7 +5,8 @@
 namespace testsupport {
 
 // A bundle of its own in a temporary folder, taken for the program's while it lives: the platform finds its
-// executable in Contents/MacOS and its resources in Contents/Resources.
+// executable in Contents/MacOS and its resources in Contents/Resources. It goes once the scripts started from
+// it have ended.
 class TempBundle {
   public:
     explicit TempBundle(bool withResources = true);

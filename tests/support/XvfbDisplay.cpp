@@ -4,51 +4,78 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "DisplayConnection.h"
+
 namespace testsupport {
 
 using namespace std::chrono_literals;
 
-XvfbDisplay::XvfbDisplay(int width, int height) : width_(width), height_(height) {
+namespace {
+constexpr auto kStopGrace = 3s;
+constexpr double kMillimetresPerPixel = 0.26;
+}  // namespace
+
+XvfbDisplay::XvfbDisplay(int width, int height, int depth) : width_(width), height_(height) {
     runtimeDir_ = MakeTempDir("xdg");
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    // -noreset: what the test set up on the screen survives its last client leaving.
     server_ = std::make_unique<Process>(std::vector<std::string>{
         "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     // Xvfb writes the display number it chose, then a newline, once it accepts clients.
     const bool ready = WaitUntil([&] { return server_->OutSoFar().find('\n') != std::string::npos; }, 10s);
-    if (!ready) throw std::runtime_error("Xvfb did not start: " + server_->ErrSoFar());
+    if (!ready) {
+        std::filesystem::remove_all(runtimeDir_);
+        throw std::runtime_error("Xvfb did not start: " + server_->ErrSoFar());
+    }
     std::string number = server_->OutSoFar();
     name_ = ":" + number.substr(0, number.find('\n'));
 }
 
 XvfbDisplay::~XvfbDisplay() {
     windowManager_.reset();
-    server_.reset();
-    RunCommand({"/bin/rm", "-rf", runtimeDir_}, {}, 5s);
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(runtimeDir_, ignored);
+}
+
+void XvfbDisplay::Stop() {
+    // Asked to end, the server removes its lock file and socket.
+    server_->Stop(kStopGrace);
 }
 
 Process::Environment XvfbDisplay::Environment() const {
     return {{"DISPLAY", name_},
             {"XDG_RUNTIME_DIR", runtimeDir_},
-            {"QT_QPA_PLATFORM", ""},
-            {"WAYLAND_DISPLAY", ""}};
+            {"QT_QPA_PLATFORM", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt}};
 }
 
 ProcessResult XvfbDisplay::Client(std::vector<std::string> argv, std::chrono::milliseconds deadline) const {
     return RunCommand(std::move(argv), Environment(), deadline);
 }
 
-void XvfbDisplay::ShowOnRoot(const QImage& picture) const {
-    const std::string path = runtimeDir_ + "/root.png";
-    picture.save(QString::fromStdString(path), "PNG");
-    // display exits non-zero once it has set the root window's background; what counts is the screen.
-    Client({"/usr/bin/display", "-window", "root", path});
-}
+void XvfbDisplay::ShowOnRoot(const QImage& picture) const { DisplayConnection(name_).ShowOnRoot(picture); }
 
 QImage XvfbDisplay::Screenshot() const {
     const std::string path = runtimeDir_ + "/screenshot.png";
     ProcessResult shot = Client({"/usr/bin/import", "-window", "root", path});
     if (shot.status != 0) throw std::runtime_error("import failed: " + shot.err);
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+}
+
+void XvfbDisplay::AddMonitor(const Monitor& monitor) const {
+    const auto millimetres = [](int pixels) {
+        return std::to_string(static_cast<int>(pixels * kMillimetresPerPixel));
+    };
+    const std::string geometry = std::to_string(monitor.width) + "/" + millimetres(monitor.width) + "x" +
+                                 std::to_string(monitor.height) + "/" + millimetres(monitor.height) + "+" +
+                                 std::to_string(monitor.x) + "+" + std::to_string(monitor.y);
+    // A leading '*' makes it the primary monitor.
+    const ProcessResult set = Client(
+        {"/usr/bin/xrandr", "--setmonitor", (monitor.primary ? "*" : "") + monitor.name, geometry, "none"});
+    if (set.status != 0)
+        throw std::runtime_error("the server refused the monitor " + monitor.name + ": " + set.err);
 }
 
 void XvfbDisplay::StartWindowManager() {
@@ -62,18 +89,17 @@ void XvfbDisplay::StartWindowManager() {
         10s);
 }
 
-std::vector<int> XvfbDisplay::ProcessesNamed(const std::string& name) const {
-    std::vector<int> found;
+std::vector<pid_t> XvfbDisplay::ProcessesNamed(const std::string& name) const {
+    std::vector<pid_t> found;
     const std::string onThisDisplay = "DISPLAY=" + name_;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string comm = ReadFile(entry.path().string() + "/comm");
+    for (const pid_t pid : AllProcesses()) {
+        const std::string folder = "/proc/" + std::to_string(pid);
+        std::string comm = ReadFile(folder + "/comm");
         if (comm.substr(0, comm.find('\n')) != name) continue;
-        const std::string environment = ReadFile(entry.path().string() + "/environ");
+        const std::string environment = ReadFile(folder + "/environ");
         std::size_t at = 0;
         for (std::size_t end; (end = environment.find('\0', at)) != std::string::npos; at = end + 1) {
-            if (environment.compare(at, end - at, onThisDisplay) == 0) found.push_back(std::stoi(pid));
+            if (environment.compare(at, end - at, onThisDisplay) == 0) found.push_back(pid);
         }
     }
     return found;

@@ -12,8 +12,17 @@ namespace testsupport {
 // A fresh X display of its own for one test, on Xvfb, ended with the test. Every step is bounded in time.
 class XvfbDisplay {
   public:
-    explicit XvfbDisplay(int width = 1280, int height = 800);
+    struct Monitor {
+        std::string name;
+        int x, y, width, height;
+        bool primary;
+    };
+
+    // Depth 8 gives a palette screen.
+    explicit XvfbDisplay(int width = 1280, int height = 800, int depth = 24);
     ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
@@ -25,10 +34,14 @@ class XvfbDisplay {
     // Puts a known picture on the screen (an empty Xvfb screen is black).
     void ShowOnRoot(const QImage& picture) const;
     QImage Screenshot() const;
+    // Divides the screen into monitors, as a multi-head setup does.
+    void AddMonitor(const Monitor& monitor) const;
     // A small window manager, for the tests that need one.
     void StartWindowManager();
+    // Ends the server now, as when a session closes.
+    void Stop();
     // The processes of that name that run on this display.
-    std::vector<int> ProcessesNamed(const std::string& name) const;
+    std::vector<pid_t> ProcessesNamed(const std::string& name) const;
     // Runs an X client command (xdotool, xclip ...) on this display.
     ProcessResult Client(std::vector<std::string> argv,
                          std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;

@@ -1,14 +1,14 @@
 #include <array>
 
+#include "DesignTimeSettings.h"
 #include "OverlayFixture.h"
+#include "PictureChecks.h"
 #include "variants/CockResources.h"
 
 namespace prank {
 namespace {
 
-using PictureAccessor = Ref<Picture> (*)();
-const std::array<PictureAccessor, 16> kCock = {Cock0, Cock1, Cock2,  Cock3,  Cock4,  Cock5,  Cock6,  Cock7,
-                                               Cock8, Cock9, Cock10, Cock11, Cock12, Cock13, Cock14, Cock15};
+std::string Cock(int number) { return "Cock" + std::to_string(number); }
 
 constexpr QRgb kRepaint = qRgb(0, 210, 0);
 
@@ -43,6 +43,23 @@ TEST_F(CockOverlayTest, OpenFillsTheMaskWithGrey220AndTakesTheCockroaches) {
         EXPECT_EQ(PixelOf(w->BGMaskBack, at.x(), at.y()), qRgb(220, 220, 220));
     }
     EXPECT_EQ(w->cockPic->Items(), (std::vector<Ref<Picture>>{Cock0(), Cock1(), Cock6(), Cock7()}));
+    for (const auto& [entry, name] : {std::pair{0, "Cock0"}, {1, "Cock1"}, {2, "Cock6"}, {3, "Cock7"}}) {
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(entry), name));
+    }
+}
+
+TEST_F(CockOverlayTest, EachCockroachAccessorOpensThePictureOfItsOwnName) {
+    ExpectEachOpensItsOwnPicture({Cock0, Cock1, Cock2, Cock3, Cock4, Cock5, Cock6, Cock7, Cock8, Cock9,
+                                  Cock10, Cock11, Cock12, Cock13, Cock14, Cock15},
+                                 "Cock");
+}
+
+TEST_F(CockOverlayTest, TheSettingsBlocksAreKumoOverlaysButForTM2Running) {
+    ExpectDesignTimeSettings(kRepeating);
+}
+
+TEST_F(CockOverlayTest, ATickLaysTheCaptureThenTheTintedGlassThenSlot0ThenSlot1) {
+    EXPECT_TRUE(TickOverlappingOverACrackLaysTheLayersInOrder(*w, "Cock"));
 }
 
 TEST_F(CockOverlayTest, AReEntryTakesTheCockroachesOfItsHeading) {
@@ -63,8 +80,8 @@ TEST_F(CockOverlayTest, AReEntryTakesTheCockroachesOfItsHeading) {
         (*w->repeatT)(0) = 5;
         seams::ScriptRandom({static_cast<double>(c.k), static_cast<double>(c.drawn)});
         w->TM1_Action(w->TM1());
-        EXPECT_EQ((*w->cockPic)(2 * c.slot), kCock[c.firstPicture]());
-        EXPECT_EQ((*w->cockPic)(2 * c.slot + 1), kCock[c.firstPicture + 1]());
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(2 * c.slot), Cock(c.firstPicture)));
+        EXPECT_TRUE(ShowsResource((*w->cockPic)(2 * c.slot + 1), Cock(c.firstPicture + 1)));
     }
 }
 
