@@ -19,8 +19,8 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 // Cracks and screams overlap; more channels are added when all are busy.
 constexpr int kFirstMixChannels = 32;
-// Long enough that a burst of cracks keeps the output open, short enough that an idle run soon rests it.
-constexpr int kRestAfterMs = 2000;
+// Opening the output again takes about a millisecond or two (PulseAudio), so it rests soon after each sound.
+constexpr int kRestAfterMs = 500;
 
 // The sound library's own complaints while SDL looks for a device would fill stderr; what matters is said
 // once.
