@@ -1,4 +1,6 @@
-// The animation tick against the memory-copy bound, on Qt's offscreen platform.
+// The animation's whole frame (the tick, the repaint and the flush to the X server) against the memory-copy
+// bound, on Xvfb at 1920x1080 and 3840x2160: each size in a child process of its own on a display of that
+// size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -6,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,16 @@ namespace {
 
 using namespace prank;
 
+// Notes each paint of the window: a frame has reached the X server once its paint is done.
+class Paints : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 // A window opened at the given screen size, in a bundle whose scripts do nothing.
 class Scene {
   public:
@@ -45,6 +58,7 @@ class Scene {
         for (const char* timer : {"TM1", "TM2", "TM3"}) {
             Cast<Timer>(window_->_ControlByName(timer))->SetRunMode(0);
         }
+        window_->_Widget()->installEventFilter(&paints_);
         window_->TM1_Action(nullptr);  // the first tick re-enters both slots
         // The window is exposed, and so repaints, once the loop has handled its first events.
         for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents();
@@ -62,11 +76,14 @@ class Scene {
         (*window_->cockX)(1) = width_ / 2;
         (*window_->cockY)(1) = height_ / 3;
     }
-    void Tick() {
+    // A tick, and the event loop until the window has painted what changed and sent it to the X server.
+    void Frame() {
         PlaceCreatures();
         window_->TM1_Action(nullptr);
+        const int before = paints_.count;
+        for (int pass = 0; pass < 100 && paints_.count == before; ++pass) QCoreApplication::processEvents();
     }
-    void Display() { window_->_Widget()->repaint(); }
+    void FullRepaint() { window_->_Widget()->repaint(); }
     void GreyMask(Integer grey) {
         Ref<Graphics> mask = window_->BGMask->Mask(true)->Graphics();
         mask->SetForeColor(RGB(grey, grey, grey));
@@ -81,31 +98,35 @@ class Scene {
   private:
     int width_;
     int height_;
+    Paints paints_;
     testsupport::TempBundle bundle_;
     Ref<class MW> window_;
 };
 
-void Tick(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) scene.Tick();
+QSize ScreenSize() { return QGuiApplication::primaryScreen()->size(); }
+
+void Frame(benchmark::State& state) {
+    Scene scene(ScreenSize().width(), ScreenSize().height());
+    for (auto _ : state) scene.Frame();
 }
 
 // The same under CockOverlay's grey mask, where the glass shows over every pixel.
-void TickUnderAGreyMask(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void FrameUnderAGreyMask(benchmark::State& state) {
+    Scene scene(ScreenSize().width(), ScreenSize().height());
     scene.GreyMask(220);
-    for (auto _ : state) scene.Tick();
+    for (auto _ : state) scene.Frame();
 }
 
-void Display(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    scene.Tick();
-    for (auto _ : state) scene.Display();
+// A paint of the whole window and its flush, as every frame was before only what changed was sent.
+void FullRepaint(benchmark::State& state) {
+    Scene scene(ScreenSize().width(), ScreenSize().height());
+    scene.Frame();
+    for (auto _ : state) scene.FullRepaint();
 }
 
-// What a tick cannot beat: one frame's bytes copied twice.
+// What a frame cannot beat: one frame's bytes copied twice.
 void CopyBound(benchmark::State& state) {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * 4);
+    const std::size_t bytes = static_cast<std::size_t>(ScreenSize().width() * ScreenSize().height() * 4);
     std::vector<char> a(bytes, 1), b(bytes, 2), c(bytes, 3);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), bytes);
@@ -114,20 +135,17 @@ void CopyBound(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Tick)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TickUnderAGreyMask)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(Display)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CopyBound)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Process time: Qt's X connection reads its events on a thread of its own.
+BENCHMARK(Frame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(FrameUnderAGreyMask)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(CopyBound)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Keeps each run's time per iteration, to print the ratios once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -147,15 +165,12 @@ long ResidentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Ten seconds of ticks at the design-time period, through the event loop.
+// Ten seconds of frames at the design-time period, through the event loop.
 void CpuShareAtDesignPeriod() {
-    Scene scene(1920, 1080);
+    Scene scene(ScreenSize().width(), ScreenSize().height());
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        scene.Tick();
-        scene.Display();
-    });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { scene.Frame(); });
     QElapsedTimer wall;
     const double cpuBefore = CpuSeconds();
     wall.start();
@@ -163,15 +178,15 @@ void CpuShareAtDesignPeriod() {
     QTimer::singleShot(10000, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     const double cpu = CpuSeconds() - cpuBefore;
-    std::printf("CPU share over %.1f s of ticks every 200 ms at 1920x1080: %.1f %%\n",
-                wall.elapsed() / 1000.0, 100.0 * cpu / (wall.elapsed() / 1000.0));
+    std::printf("CPU share over %.1f s of frames every 200 ms: %.2f %%\n", wall.elapsed() / 1000.0,
+                100.0 * cpu / (wall.elapsed() / 1000.0));
 }
 
 void ResidentMemoryOverTicks() {
-    Scene scene(1920, 1080);
+    Scene scene(ScreenSize().width(), ScreenSize().height());
     long first = 0;
     for (int tick = 1; tick <= 10000; ++tick) {
-        scene.Tick();
+        scene.Frame();
         if (tick == 100) first = ResidentKilobytes();
         if (tick == 100 || tick == 1000 || tick == 10000) {
             std::printf("resident memory after %5d ticks: %ld kB\n", tick, ResidentKilobytes());
@@ -180,24 +195,40 @@ void ResidentMemoryOverTicks() {
     std::printf("growth from tick 100 to tick 10000: %ld kB\n", ResidentKilobytes() - first);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR"))
-        setenv("XDG_RUNTIME_DIR", testsupport::MakeTempDir("xdg").c_str(), 1);
+// The benchmarks on the display this process was started on, at its screen's size.
+int RunOnThisDisplay(int argc, char** argv) {
     platform::seams::StartFramework();
     Scene::ownResources();  // before any scene takes the bundle's place
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"1920/1080", "3840/2160"}) {
-        const double tick = reporter.times["Tick/" + std::string(size) + "/real_time"];
-        const double bound = reporter.times["CopyBound/" + std::string(size) + "/real_time"];
-        if (bound > 0) std::printf("tick / copy bound at %s: %.2f\n", size, tick / bound);
+    const double bound = reporter.times["CopyBound/process_time"];
+    for (const char* frame : {"Frame", "FrameUnderAGreyMask", "FullRepaint"}) {
+        std::printf("CPU of %s / copy bound: %.3f\n", frame,
+                    reporter.times[frame + std::string("/process_time")] / bound);
     }
     CpuShareAtDesignPeriod();
     ResidentMemoryOverTicks();
     platform::seams::StopFramework();
+    return 0;
+}
+
+constexpr const char* kOnThisDisplay = "--on-this-display";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == kOnThisDisplay) return RunOnThisDisplay(argc - 1, argv + 1);
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        testsupport::XvfbDisplay display(width, height);
+        std::vector<std::string> command = {"/proc/self/exe", kOnThisDisplay};
+        for (int arg = 1; arg < argc; ++arg) command.push_back(argv[arg]);
+        testsupport::Process::Environment environment = display.Environment();
+        environment["QT_QPA_PLATFORM"] = "xcb";
+        const auto result = testsupport::RunCommand(command, environment, std::chrono::minutes(10));
+        std::printf("at %dx%d, on Xvfb:\n%s%s", width, height, result.out.c_str(),
+                    result.status == 0 ? "" : result.err.c_str());
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Picture.h"
+#include "internal/BandedPng.h"
 #include "internal/PictureData.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ qreal ScaleOf(const QImage& image) {
 
 // Qt offers any image the clipboard holds under this one format, decoding the best of the owner's.
 const QString kImageFormat = QStringLiteral("application/x-qt-image");
+const QString kPngFormat = QStringLiteral("image/png");
 
 // Qt's image reader refuses images above 128 MB (about 33 million pixels), smaller than a large screen's
 // capture; the limit is lifted while the clipboard's image is decoded.
@@ -51,8 +53,13 @@ Ref<platform::Picture> Clipboard::Picture() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return nullptr;
     if (!data->formats().contains(kImageFormat)) return nullptr;
-    const AllocationLimitLifted unlimited;
-    QImage image = qvariant_cast<QImage>(data->imageData());
+    // The capture command's PNG decodes on several threads; any other image is Qt's to decode.
+    QImage image =
+        data->formats().contains(kPngFormat) ? BandedPng::Decode(data->data(kPngFormat)) : QImage();
+    if (image.isNull()) {
+        const AllocationLimitLifted unlimited;
+        image = qvariant_cast<QImage>(data->imageData());
+    }
     if (image.isNull()) return nullptr;
     const qreal scale = ScaleOf(image);
     return New<platform::Picture>(PictureData::FromImage(std::move(image), scale));

@@ -2,9 +2,12 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
+#include <cmath>
 
 #include "Picture.h"
 #include "internal/PictureData.h"
+#include "internal/RegionMapping.h"
 #include "internal/TestHooks.h"
 
 namespace platform {
@@ -15,11 +18,24 @@ QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue, 255 - c.alpha);
 
 double OrOwn(double value, double own) { return value == Graphics::kOwnSize ? own : value; }
 
-QRect PixelsOf(const QRectF& area, qreal scale) {
-    return QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
-        .toAlignedRect()
-        .adjusted(-1, -1, 1, 1);
+QRectF InPixels(const QRectF& area, qreal scale) {
+    return QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale);
 }
+
+bool OnWholePixels(const QRectF& r) {
+    return r.x() == std::floor(r.x()) && r.y() == std::floor(r.y()) && r.width() == std::floor(r.width()) &&
+           r.height() == std::floor(r.height());
+}
+
+// Smoothing reaches a pixel beyond the area, and as far as one source pixel lands when it enlarges.
+int SmoothingMargin(const QRectF& from, const QRectF& target) {
+    return static_cast<int>(
+               std::ceil(std::max(target.width() / from.width(), target.height() / from.height()))) +
+           1;
+}
+
+// A step's area before the target's bounds are known.
+const QRegion kEverywhere(QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29));
 
 }  // namespace
 
@@ -31,31 +47,35 @@ Ref<Graphics> Graphics::_OnPainter(QPainter& painter) {
     return graphics;
 }
 
-// Runs a drawing step on the picture's pixels (or the window's painter); the step returns the area it drew in
-// the target's units, which the picture records for its masked views.
-template <class Draw>
-void Graphics::Paint(Draw draw) {
-    if (painter_) {
-        draw(*painter_);
+PictureData* Graphics::Target() const {
+    if (painter_) return nullptr;
+    return &Use(picture_.lock())._Data();
+}
+
+// On the window's painter a step is made at once; a picture makes it, or leaves it pending, as it sees fit.
+// The step's area is the target's pixels that it may change: a pixel's margin more, for edges and smoothing.
+void Graphics::Run(DrawStep step, const QRectF& area) {
+    PictureData* target = Target();
+    if (!target) {
+        step.paint(*painter_);
         return;
     }
-    Ref<Picture> target = picture_.lock();
-    PictureData& data = Use(target)._Data();
-    QRectF drawn;
-    {
-        QPainter painter(&data.Image());
-        drawn = draw(painter);
-    }
-    data.Changed(PixelsOf(drawn, data.Scale()) & data.Image().rect());
+    step.key.target = InPixels(area, target->Scale());
+    step.area &= PixelsAround(step.key.target, 1) & target->PixelRect();
+    step.covers = step.covers && step.key.target.contains(QRectF(target->PixelRect()));
+    target->Draw(std::move(step));
 }
 
 void Graphics::FillRect(double x, double y, double width, double height) {
+    const QRectF area(x, y, width, height);
     const QColor colour = ToQColor(foreColor_);
-    Paint([&](QPainter& painter) {
-        const QRectF area(x, y, width, height);
-        painter.fillRect(area, colour);
-        return area;
-    });
+    DrawStep step{.key = {.colour = colour.rgba()},
+                  .area = kEverywhere,
+                  .repeatable = true,
+                  .covers = colour.alpha() == 255,
+                  .paint = [area, colour](QPainter& painter) { painter.fillRect(area, colour); }};
+    if (step.covers) step.fill = colour.rgba();
+    Run(std::move(step), area);
 }
 
 void Graphics::FillPolygon(const Ref<Array<Integer>>& points) {
@@ -66,12 +86,14 @@ void Graphics::FillPolygon(const Ref<Array<Integer>>& points) {
         polygon << QPoint(static_cast<int>(entries(i)), static_cast<int>(entries(i + 1)));
     }
     const QColor colour = ToQColor(foreColor_);
-    Paint([&](QPainter& painter) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawPolygon(polygon, Qt::WindingFill);
-        return QRectF(polygon.boundingRect());
-    });
+    DrawStep step{.key = {.colour = colour.rgba(), .polygon = polygon},
+                  .area = kEverywhere,
+                  .paint = [polygon, colour](QPainter& painter) {
+                      painter.setPen(Qt::NoPen);
+                      painter.setBrush(colour);
+                      painter.drawPolygon(polygon, Qt::WindingFill);
+                  }};
+    Run(std::move(step), QRectF(polygon.boundingRect()));
 }
 
 void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, double width, double height,
@@ -81,15 +103,30 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, doub
     const double ownWidth = static_cast<double>(source.Width());
     const double ownHeight = static_cast<double>(source.Height());
     const QRectF target(x, y, OrOwn(width, ownWidth), OrOwn(height, ownHeight));
-    const qreal scale = source._Data().Scale();
+    const PictureData& drawn = source._Drawable();
+    const qreal scale = drawn.Scale();
     const QRectF from(sourceX * scale, sourceY * scale, OrOwn(sourceWidth, ownWidth) * scale,
                       OrOwn(sourceHeight, ownHeight) * scale);
-    const QImage& pixels = source._Drawable();
-    Paint([&](QPainter& painter) {
-        if (target.size() != from.size()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, pixels, from);
-        return target;
-    });
+    const bool smooth = target.size() != from.size();
+    DrawStep step{.key = {.source = drawn.Changes().Id(), .from = from},
+                  .area = kEverywhere,
+                  .covers = drawn.Opaque() && QRectF(drawn.PixelRect()).contains(from),
+                  .source = &drawn,
+                  .sourceVersion = drawn.Changes().Version(),
+                  .paint = [&drawn, target, from, smooth](QPainter& painter) {
+                      drawn.DrawInto(painter, target, from, smooth);
+                  }};
+    if (const PictureData* into = Target()) {
+        // What the picture lets show lands where it lands; a copy pixel for pixel can be made again in part.
+        const QRectF pixels = InPixels(target, into->Scale());
+        if (drawn.Shown() != QRegion(drawn.PixelRect())) {
+            step.area =
+                Landing(drawn.Shown() & from.toAlignedRect(), from, pixels, SmoothingMargin(from, pixels));
+        }
+        step.repeatable =
+            pixels.size() == from.size() && OnWholePixels(pixels) && OnWholePixels(from) && &drawn != into;
+    }
+    Run(std::move(step), target);
 }
 
 }  // namespace platform

@@ -9,10 +9,13 @@
 #include "Ref.h"
 
 class QPainter;
+class QRectF;
 
 namespace platform {
 
 class Picture;
+class PictureData;
+struct DrawStep;
 
 // The drawing context of a picture, or of a window while it paints.
 class Graphics : public Object {
@@ -37,8 +40,9 @@ class Graphics : public Object {
                      double sourceWidth = kOwnSize, double sourceHeight = kOwnSize);
 
   private:
-    template <class Draw>
-    void Paint(Draw draw);
+    // The pixels drawn into; nullptr while drawing on a window's painter.
+    PictureData* Target() const;
+    void Run(DrawStep step, const QRectF& area);
 
     std::weak_ptr<Picture> picture_;
     QPainter* painter_ = nullptr;

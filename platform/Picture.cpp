@@ -8,7 +8,9 @@
 #include "Graphics.h"
 #include "OutOfBoundsException.h"
 #include "Runtime.h"
+#include "internal/MaskedView.h"
 #include "internal/PictureData.h"
+#include "internal/PicturePrefetch.h"
 #include "internal/TestHooks.h"
 
 namespace platform {
@@ -64,11 +66,14 @@ Ref<Picture> Picture::_OpenFromApp(const std::string& name) {
     Ref<FolderItem> resources = _GetApplicationBundleResources();
     if (!resources) return nullptr;
     WithHooks([&](TestHooks& hooks) { ++hooks.pictureOpens[name]; });
-    QImage image;
-    if (!image.load(QString::fromStdString((resources->NativePath() / (name + ".png")).string()), "PNG")) {
-        return nullptr;
+    const std::filesystem::path file = resources->NativePath() / (name + ".png");
+    std::optional<QImage> image = PicturePrefetch::Shared().Take(file);
+    if (!image) {
+        image.emplace();
+        image->load(QString::fromStdString(file.string()), "PNG");
     }
-    return New<Picture>(PictureData::FromImage(std::move(image), 1));
+    if (image->isNull()) return nullptr;
+    return New<Picture>(PictureData::FromImage(std::move(*image), 1));
 }
 
 Integer Picture::Width() const { return data_->LogicalWidth(); }
@@ -84,17 +89,21 @@ Ref<platform::Graphics> Picture::Graphics() {
 
 Ref<Picture> Picture::Mask(bool create) {
     if (!mask_ && create) {
-        mask_ = New<Picture>(std::make_unique<PictureData>(MaskShowing(data_->Image()), data_->Scale()));
-        data_->ForgetMaskedView();
+        mask_ = New<Picture>(std::make_unique<PictureData>(MaskShowing(data_->Pixels()), data_->Scale()));
+        masked_.reset();
     }
     return mask_;
 }
 
 void Picture::SetMask(Ref<Picture> mask) {
     mask_ = std::move(mask);
-    data_->ForgetMaskedView();
+    masked_.reset();
 }
 
-const QImage& Picture::_Drawable() { return data_->Drawable(mask_ ? &mask_->_Data() : nullptr); }
+const PictureData& Picture::_Drawable() {
+    if (!mask_) return *data_;
+    if (!masked_) masked_ = std::make_unique<MaskedView>();
+    return masked_->Update(*data_, mask_->_Data());
+}
 
 }  // namespace platform

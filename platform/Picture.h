@@ -7,11 +7,10 @@
 #include "Object.h"
 #include "Ref.h"
 
-class QImage;
-
 namespace platform {
 
 class Graphics;
+class MaskedView;
 class PictureData;
 
 // A picture of a width and a height in the screen's units, depth 32. On a high-resolution screen it holds
@@ -42,12 +41,13 @@ class Picture : public Object {
     PictureData& _Data() { return *data_; }
     const PictureData& _Data() const { return *data_; }
     // What drawing this picture puts down: its pixels, through its mask where it has one.
-    const QImage& _Drawable();
+    const PictureData& _Drawable();
 
   private:
     std::unique_ptr<PictureData> data_;
     Ref<platform::Graphics> graphics_;
     Ref<Picture> mask_;
+    std::unique_ptr<MaskedView> masked_;
 };
 
 }  // namespace platform

@@ -15,7 +15,9 @@
 #include "Window.h"
 #include "internal/AudioDevice.h"
 #include "internal/DisplayCheck.h"
+#include "internal/PicturePrefetch.h"
 #include "internal/ProgramCalls.h"
+#include "internal/QtExitGuard.h"
 #include "internal/RuntimeState.h"
 #include "internal/ShellPluginBinding.h"
 #include "internal/TestHooks.h"
@@ -55,6 +57,9 @@ RuntimeState& RuntimeState::Shared() {
 void RuntimeInit() {
     Ref<FolderItem> executable = _ExecutableFile();
     if (executable) programName = executable->Name();
+    // The pictures decode while start-up runs the screen capture.
+    if (executable)
+        PicturePrefetch::Shared().Start(executable->NativePath().parent_path().parent_path() / "Resources");
     qtArgv[0] = programName.data();
     RuntimeState::Shared() = RuntimeState{};
     UnhandledReporter::Shared().Clear();
@@ -107,7 +112,11 @@ void _RunFrameworkInitialization(void (*lateStartup)()) {
     {
         DisplayCheck display;
         if (!state.supportsHiDPI) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        if (!QApplication::instance()) qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+        if (!QApplication::instance()) {
+            QtExitGuard::Shared().StartingPlatform(display.Platform(), display.Socket());
+            qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
+            QtExitGuard::Shared().PlatformStarted();
+        }
     }
     QApplication::setQuitOnLastWindowClosed(false);
     if (state.app) RaiseEvent(*state.app, "Opening");
@@ -125,6 +134,7 @@ void _RuntimeRun() {
 void RuntimePerformFinalizers() {
     Window::_DestroyAll();
     AudioDevice::Shared().Close();
+    PicturePrefetch::Shared().Stop();
     qtApplication.reset();
     UnhandledReporter::Shared().TellRepeats();
 }
@@ -148,6 +158,7 @@ void ReportOther(const std::string& className, const std::string& message) {
 }  // namespace
 
 void _UnhandledException(const RuntimeException& exception) {
+    QtExitGuard::Shared().EndRunIfDisplayWentAway();
     RuntimeState& state = RuntimeState::Shared();
     if (state.phase == RuntimeState::Phase::Running) {
         UnhandledReporter::Shared().Report(exception);

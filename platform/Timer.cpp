@@ -53,11 +53,12 @@ void Timer::_Fire() {
 }
 
 // A control's handler is named after the control and the event, as "MW.TM1_Action".
-std::string Timer::ActionLabel() const {
+std::string Timer::ActionLabel() {
+    if (!actionLabel_.empty()) return actionLabel_;
     if (const auto* control = dynamic_cast<const _PaneChild*>(this)) {
         if (Ref<Window> window = control->Window()) {
             for (const auto& [name, object] : window->Controls()) {
-                if (object.get() == this) return HandlerLabel(*window, name + "_Action");
+                if (object.get() == this) return actionLabel_ = HandlerLabel(*window, name + "_Action");
             }
         }
     }

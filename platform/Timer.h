@@ -34,11 +34,13 @@ class Timer : public Object {
 
   private:
     void Restart();
-    std::string ActionLabel() const;
+    std::string ActionLabel();
 
     std::unique_ptr<TimerEngine> engine_;
     Integer runMode_ = 0;
     Integer period_ = 1000;
+    // Worked out at the first tick after the timer was added to its window: a control's name does not change.
+    std::string actionLabel_;
 };
 
 }  // namespace platform

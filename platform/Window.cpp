@@ -185,7 +185,7 @@ void Window::SetHeight(Integer height) {
 
 void Window::SetBackdrop(Ref<Picture> picture) {
     backdrop_ = std::move(picture);
-    if (widget_) widget_->update();
+    if (widget_) widget_->ShowBackdropChanges();
 }
 
 void Window::SetMinimumWidth(Integer value) { minimumWidth_ = value; }

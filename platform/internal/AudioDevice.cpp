@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "../Runtime.h"
@@ -17,6 +19,8 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 // Cracks and screams overlap; more channels are added when all are busy.
 constexpr int kFirstMixChannels = 32;
+// Opening the output again takes about a millisecond or two (PulseAudio), so it rests soon after each sound.
+constexpr int kRestAfterMs = 500;
 
 // The sound library's own complaints while SDL looks for a device would fill stderr; what matters is said
 // once.
@@ -57,12 +61,47 @@ bool AudioDevice::Open() {
     }
     Mix_Init(MIX_INIT_MP3);
     channels_ = Mix_AllocateChannels(kFirstMixChannels);
+    Mix_QuerySpec(&frequency_, &format_, &outputChannels_);
     opened_ = true;
     return true;
 }
 
+// The same format as before, whatever the device would rather have: SDL converts for it.
+bool AudioDevice::Wake() {
+    if (!resting_) return true;
+    if (Mix_OpenAudioDevice(frequency_, format_, outputChannels_, kBufferFrames, nullptr, 0) != 0) {
+        Tell(std::string("cannot open the audio output again: ") + SDL_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(channels_);
+    resting_ = false;
+    return true;
+}
+
+void AudioDevice::RestWhenQuiet() {
+    if (!QCoreApplication::instance()) return;
+    if (!rest_) {
+        rest_ = std::make_unique<QTimer>();
+        rest_->setSingleShot(true);
+        rest_->setInterval(kRestAfterMs);
+        QObject::connect(rest_.get(), &QTimer::timeout, [this] { RestIfQuiet(); });
+    }
+    rest_->start();
+}
+
+void AudioDevice::RestIfQuiet() {
+    if (!opened_ || resting_) return;
+    if (Mix_Playing(-1) > 0) {
+        rest_->start();
+        return;
+    }
+    Mix_CloseAudio();
+    resting_ = true;
+}
+
 void* AudioDevice::Load(const std::string& path) {
-    if (!Open()) return nullptr;
+    if (!Open() || !Wake()) return nullptr;
+    RestWhenQuiet();
     return Mix_LoadWAV(path.c_str());
 }
 
@@ -71,6 +110,8 @@ void AudioDevice::Play(void* chunk) {
         if (!toldSilent_) Tell("no sound device: sounds are not heard");
         toldSilent_ = true;
     }
+    if (!Wake()) return;
+    RestWhenQuiet();
     auto* mixChunk = static_cast<Mix_Chunk*>(chunk);
     if (Mix_PlayChannel(-1, mixChunk, 0) >= 0 || Mix_Playing(-1) < channels_) return;
     channels_ = Mix_AllocateChannels(channels_ * 2);
@@ -79,11 +120,13 @@ void AudioDevice::Play(void* chunk) {
 
 void AudioDevice::Free(void* chunk) { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
 
-int AudioDevice::Playing() const { return opened_ ? Mix_Playing(-1) : 0; }
+int AudioDevice::Playing() const { return opened_ && !resting_ ? Mix_Playing(-1) : 0; }
 
 void AudioDevice::Close() {
+    rest_.reset();
     if (!opened_) return;
-    Mix_CloseAudio();
+    if (!resting_) Mix_CloseAudio();
+    resting_ = false;
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -11,6 +11,7 @@
 #include "../Window.h"
 #include "PictureData.h"
 #include "ProgramCalls.h"
+#include "RegionMapping.h"
 
 namespace platform {
 
@@ -37,10 +38,47 @@ bool WindowWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void WindowWidget::ShowBackdropChanges() {
+    if (repaintAsked_) return;
+    repaintAsked_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { RepaintBackdropChanges(); }, Qt::QueuedConnection);
+}
+
+void WindowWidget::RepaintBackdropChanges() {
+    repaintAsked_ = false;
+    Ref<Picture> backdrop = owner_.Backdrop();
+    if (!backdrop) {
+        update();
+        return;
+    }
+    const PictureData& shown = backdrop->_Drawable();
+    shown.Settle();
+    const ChangeLog& changes = shown.Changes();
+    if (changes.Id() != shownLog_) {
+        // Before its first paint the window is painted whole anyway, once it is exposed.
+        if (paintedWhole_) update();
+        return;
+    }
+    const QRect pixels = shown.PixelRect();
+    const bool pixelForPixel = QSizeF(pixels.size()) == QSizeF(size()) * devicePixelRatioF();
+    update(Landing(changes.Since(shownVersion_, pixels), pixels, rect(), pixelForPixel ? 0 : 1));
+    shownVersion_ = changes.Version();
+}
+
+// A paint of the whole window shows the backdrop as it is: later repaints need only what changes after it.
+void WindowWidget::NoteBackdropShown() {
+    Ref<Picture> backdrop = owner_.Backdrop();
+    if (!backdrop) return;
+    const ChangeLog& changes = backdrop->_Drawable().Changes();
+    shownLog_ = changes.Id();
+    shownVersion_ = changes.Version();
+}
+
 void WindowWidget::PaintBackground(QPainter& painter) {
     if (Ref<Picture> backdrop = owner_.Backdrop()) {
-        const QImage& image = backdrop->_Drawable();
-        painter.drawImage(QRectF(rect()), image, QRectF(image.rect()));
+        const PictureData& shown = backdrop->_Drawable();
+        shown.DrawInto(painter, QRectF(rect()), QRectF(shown.PixelRect()), false);
         return;
     }
     const Color c = owner_.BackgroundColor();
@@ -50,7 +88,15 @@ void WindowWidget::PaintBackground(QPainter& painter) {
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    PaintBackground(painter);
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        PaintBackground(painter);
+    }
+    painter.setClipping(false);
+    if (event->region().contains(rect())) {
+        paintedWhole_ = true;
+        NoteBackdropShown();
+    }
     if (!owner_.Events().Handles("Paint")) return;
     Ref<Graphics> graphics = Graphics::_OnPainter(painter);
     RaiseEvent(owner_, "Paint", graphics, AreasOf(event->region()));

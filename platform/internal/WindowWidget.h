@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 namespace platform {
 
@@ -10,6 +11,9 @@ class Window;
 class WindowWidget : public QWidget {
   public:
     explicit WindowWidget(Window& owner);
+
+    // Repaints, once the running handler has returned, what changed in the backdrop since it was last shown.
+    void ShowBackdropChanges();
 
   protected:
     bool event(QEvent* event) override;
@@ -25,8 +29,16 @@ class WindowWidget : public QWidget {
   private:
     void Press(QMouseEvent* event);
     void PaintBackground(QPainter& painter);
+    void RepaintBackdropChanges();
+    void NoteBackdropShown();
+
     Window& owner_;
     bool pressHandled_ = false;
+    bool repaintAsked_ = false;
+    bool paintedWhole_ = false;
+    // The change log of what the window last showed whole, and its version then.
+    std::uint64_t shownLog_ = 0;
+    std::uint64_t shownVersion_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "OverlayRun.h"
 
+#include <gtest/gtest.h>
+
 #include <QPainter>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +40,14 @@ OverlayRun::OverlayRun(const XvfbDisplay& display, const std::string& bundle, Pr
     environment["SDL_AUDIODRIVER"] = "dummy";
     for (const auto& [name, value] : extra) environment[name] = value;
     process_ = std::make_unique<Process>(std::vector<std::string>{ExecutableOf(bundle)}, environment);
+}
+
+OverlayRun::~OverlayRun() {
+    const std::string err = process_->ErrSoFar();
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: "}) {
+        if (err.find(report) != std::string::npos)
+            ADD_FAILURE() << "the program's stderr has a report:\n" << err;
+    }
 }
 
 std::optional<std::string> OverlayRun::WaitForWindow(std::chrono::milliseconds deadline) {

@@ -25,6 +25,10 @@ QImage CaptureWithWeb(const QImage& capture);
 class OverlayRun {
   public:
     OverlayRun(const XvfbDisplay& display, const std::string& bundle, Process::Environment extra = {});
+    // Fails the test when the program's stderr holds a sanitizer's report, whatever else the test looked at.
+    ~OverlayRun();
+    OverlayRun(const OverlayRun&) = delete;
+    OverlayRun& operator=(const OverlayRun&) = delete;
 
     Process& Program() { return *process_; }
     // The program's window, once it is mapped; nothing when none appears within the deadline.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,34 @@ class SoundTest : public ::testing::Test {
     std::string folder;
     std::string tone;
 };
+
+// SDL's audio thread runs while the output is open, playing or not; it names itself once it runs.
+bool AudioThreadRuns() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.starts_with("SDLAudio")) return true;
+    }
+    return false;
+}
+
+TEST_F(SoundTest, TheOutputRestsWhileNothingPlaysAndOpensAgainAtTheNextSound) {
+    UseDriver("dummy");
+    Ref<Sound> sound = Tone();
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    EXPECT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
+    const bool rested = testsupport::WaitUntil(
+        [] {
+            QCoreApplication::processEvents();
+            return !AudioThreadRuns();
+        },
+        10s);
+    EXPECT_TRUE(rested) << "the output still runs after its sound has ended";
+    sound->Play();
+    EXPECT_EQ(seams::SoundsPlaying(), 1);
+    EXPECT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
+}
 
 TEST_F(SoundTest, APlayedSoundReachesTheOutput) {
     const std::string output = folder + "/out.raw";

@@ -15,12 +15,13 @@
 #include "platform/FolderItem.h"
 #include "platform/Picture.h"
 #include "platform/TestSeams.h"
+#include "platform/internal/PictureData.h"
 
 namespace prank {
 
 // What drawing the picture puts down, as plain ARGB.
 inline QImage PixelsOf(const Ref<Picture>& picture) {
-    return picture->_Drawable().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return picture->_Drawable().Pixels().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The file Resources/<name>.png of the bundle the program runs from, read by Qt alone.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <random>
 
 #include "PngEncoder.h"
+#include "platform/internal/BandedPng.h"
 
 namespace {
 struct Case {
@@ -45,10 +47,41 @@ TEST(PngEncoder, RoundTripsThroughQtAtAnySize) {
                     *rgb++ = static_cast<uint8_t>(qBlue(row[x]));
                 }
             });
-        const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
-        ASSERT_FALSE(decoded.isNull());
-        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), source);
-        EXPECT_EQ(decoded.dotsPerMeterX(), static_cast<int>(PngEncoder::dotsPerMeter(c.scale)));
-        EXPECT_NEAR(decoded.dotsPerMeterY() * 0.0254 / 96.0, c.scale, 1e-3);
+        const QByteArray bytes(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+        for (const QImage& decoded : {QImage::fromData(bytes, "PNG"), platform::BandedPng::Decode(bytes)}) {
+            ASSERT_FALSE(decoded.isNull());
+            EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), source);
+            EXPECT_EQ(decoded.dotsPerMeterX(), static_cast<int>(PngEncoder::dotsPerMeter(c.scale)));
+            EXPECT_NEAR(decoded.dotsPerMeterY() * 0.0254 / 96.0, c.scale, 1e-3);
+        }
     }
+}
+
+// The platform's banded reader takes only what it can read whole; anything else goes to Qt's reader.
+TEST(PngEncoder, TheBandedReaderRefusesWhatItCannotReadWhole) {
+    const QImage source = patchy(300, 400, 7);
+    const std::vector<uint8_t> png = PngEncoder(300, 400, 1.0).encode([&](int y, uint8_t* rgb) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < 300; ++x) {
+            *rgb++ = static_cast<uint8_t>(qRed(row[x]));
+            *rgb++ = static_cast<uint8_t>(qGreen(row[x]));
+            *rgb++ = static_cast<uint8_t>(qBlue(row[x]));
+        }
+    });
+    const QByteArray whole(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+    QByteArray bandsChunkRenamed = whole;
+    bandsChunkRenamed.replace("bnDS", "xxDS");
+    QByteArray bandDamaged = whole;
+    bandDamaged[whole.indexOf("IDAT", whole.indexOf("IDAT") + 4) + 40] ^= 0x5a;
+    QBuffer qtWritten;
+    source.save(&qtWritten, "PNG");
+    const struct {
+        const char* what;
+        QByteArray png;
+    } refused[] = {{"no band chunk", bandsChunkRenamed},
+                   {"a damaged band", bandDamaged},
+                   {"cut short", whole.left(whole.size() / 2)},
+                   {"written by Qt", qtWritten.data()},
+                   {"not a PNG", "GIF89a"}};
+    for (const auto& r : refused) EXPECT_TRUE(platform::BandedPng::Decode(r.png).isNull()) << r.what;
 }

@@ -27,6 +27,7 @@ class XvfbDisplay {
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    pid_t ServerPid() const { return server_->Pid(); }
     // DISPLAY and a private XDG_RUNTIME_DIR, for a program to run on this display.
     Process::Environment Environment() const;
 

@@ -148,6 +148,11 @@ std::vector<uint8_t> PngEncoder::assemble(const std::vector<Band>& bands) const 
     png.reserve(total);
     appendChunk(png, "IHDR", headerChunk());
     appendChunk(png, "pHYs", resolutionChunk());
+    // A private chunk: the rows of each band (the last may have fewer), so that a reader can inflate the
+    // bands on several threads at once. Readers that do not know it skip it.
+    std::vector<uint8_t> rowsPerBand;
+    putBig32(rowsPerBand, static_cast<uint32_t>(bands.front().rows));
+    appendChunk(png, "bnDS", rowsPerBand);
     // Image data may be split over any number of IDAT chunks: header, one per band, checksum.
     appendChunk(png, "IDAT", kZlibHeader);
     uLong adler = adler32(0, nullptr, 0);
