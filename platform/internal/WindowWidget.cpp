@@ -1,6 +1,7 @@
 #include "WindowWidget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +19,9 @@ namespace platform {
 namespace {
 
 Integer Coordinate(qreal value) { return static_cast<Integer>(value); }
+
+// Enough for any shortcut typed before the window's focus arrives, and a bound if it never does.
+constexpr std::size_t kEarlyKeysKept = 16;
 
 Ref<Array<Rect>> AreasOf(const QRegion& region) {
     auto areas = New<Array<Rect>>();
@@ -130,6 +134,21 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     RaiseEvent(owner_, "MouseMove", Coordinate(at.x()), Coordinate(at.y()));
 }
 
+// With no window manager the X server gives the window the keys typed over it while its focus is still on its
+// way, and Qt, with no active window yet, matches no shortcut for them: they wait for the window's
+// activation.
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    if (!activatedOnce_ && earlyKeys_.size() < kEarlyKeysKept) earlyKeys_.emplace_back(event->clone());
+    QWidget::keyPressEvent(event);
+}
+
+// A key press sent, not spontaneous, goes through the shortcuts first, as one typed now would.
+void WindowWidget::ReplayEarlyKeys() {
+    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    keys.swap(earlyKeys_);
+    for (const auto& key : keys) QCoreApplication::sendEvent(this, key.get());
+}
+
 void WindowWidget::closeEvent(QCloseEvent* event) {
     Ref<Object> keep = owner_.shared_from_this();
     RaiseEvent(owner_, "Close");
@@ -137,7 +156,14 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 }
 
 void WindowWidget::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RaiseEvent(owner_, "Activate");
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RaiseEvent(owner_, "Activate");
+        if (!activatedOnce_) {
+            activatedOnce_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { ReplayEarlyKeys(); }, Qt::QueuedConnection);
+        }
+    }
     QWidget::changeEvent(event);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +25,7 @@ class WindowWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -31,11 +35,15 @@ class WindowWidget : public QWidget {
     void PaintBackground(QPainter& painter);
     void RepaintBackdropChanges();
     void NoteBackdropShown();
+    void ReplayEarlyKeys();
 
     Window& owner_;
     bool pressHandled_ = false;
     bool repaintAsked_ = false;
     bool paintedWhole_ = false;
+    bool activatedOnce_ = false;
+    // Presses that reached the window before it was first active, when Qt matches no shortcut for them.
+    std::vector<std::unique_ptr<QKeyEvent>> earlyKeys_;
     // The change log of what the window last showed whole, and its version then.
     std::uint64_t shownLog_ = 0;
     std::uint64_t shownVersion_ = 0;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <thread>
 
+#include "DisplayConnection.h"
 #include "ImageCompare.h"
 #include "OverlayRun.h"
 
@@ -228,9 +229,17 @@ TEST_F(OverlayEndToEnd, PressesMoreThan20TicksApartDoNotQuitThoughTheSecondComes
     EXPECT_EQ(result.status, 0) << result.err;
 }
 
-TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZero) {
-    Start(KumoBundle());
-    display->Client({"/usr/bin/xdotool", "key", "--window", *window, "ctrl+q"});
+// Without a window manager the keys typed over the window reach it before its focus does, so the key comes
+// the moment the window is mapped.
+TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZeroFromTheMomentTheWindowShows) {
+    constexpr xcb_keysym_t kQ = 'q';
+    DisplayConnection watcher(display->Name());
+    watcher.WatchRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    run = std::make_unique<OverlayRun>(*display, KumoBundle());
+    const std::optional<xcb_generic_event_t> mapped = watcher.WaitForEvent(XCB_MAP_NOTIFY, 10s);
+    ASSERT_TRUE(mapped) << "no window appeared: " << run->Program().ErrSoFar();
+    watcher.SendKey(reinterpret_cast<const xcb_map_notify_event_t&>(*mapped).window, kQ,
+                    XCB_MOD_MASK_CONTROL);
     ProcessResult result = run->Finish(3s);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0) << result.err;

@@ -124,17 +124,48 @@ void DisplayConnection::WatchRoot(uint32_t eventMask) {
     Sync();
 }
 
-bool DisplayConnection::WaitForEvent(uint8_t type, std::chrono::milliseconds deadline) {
+std::optional<xcb_generic_event_t> DisplayConnection::WaitForEvent(uint8_t type,
+                                                                   std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         // Replies may already have brought the event in: take what is queued before waiting on the socket.
         while (const auto event = Adopt(xcb_poll_for_event(connection_))) {
-            if ((event->response_type & 0x7f) == type) return true;
+            if ((event->response_type & 0x7f) == type) return *event;
         }
-        if (xcb_connection_has_error(connection_) || std::chrono::steady_clock::now() >= end) return false;
+        if (xcb_connection_has_error(connection_) || std::chrono::steady_clock::now() >= end) {
+            return std::nullopt;
+        }
         pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
         poll(&socket, 1, MillisecondsUntil(end));
     }
+}
+
+void DisplayConnection::SendKey(xcb_window_t window, xcb_keysym_t key, uint16_t modifiers) {
+    for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+        xcb_key_press_event_t event{};
+        event.response_type = type;
+        event.detail = KeycodeOf(key);
+        event.root = screen_->root;
+        event.event = window;
+        event.state = modifiers;
+        event.same_screen = 1;
+        xcb_send_event(connection_, 1, window, XCB_EVENT_MASK_KEY_PRESS,
+                       reinterpret_cast<const char*>(&event));
+    }
+    Sync();
+}
+
+xcb_keycode_t DisplayConnection::KeycodeOf(xcb_keysym_t key) {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+    const auto mapping = Adopt(xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr));
+    if (!mapping) throw std::runtime_error("lost the test's X connection");
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
+    const auto found = std::find(keysyms, keysyms + length, key);
+    if (found == keysyms + length) throw std::runtime_error("no key gives the keysym " + std::to_string(key));
+    return static_cast<xcb_keycode_t>(setup->min_keycode + (found - keysyms) / mapping->keysyms_per_keycode);
 }
 
 xcb_atom_t DisplayConnection::Atom(const std::string& name) {

@@ -33,12 +33,16 @@ class DisplayConnection {
 
     // From now on the root window's events of the mask (XCB_EVENT_MASK_...) come to this connection too.
     void WatchRoot(uint32_t eventMask);
-    // Waits for the next event of the type, passing over the others; false when none came in time.
-    bool WaitForEvent(uint8_t type, std::chrono::milliseconds deadline);
+    // Waits for the next event of the type, passing over the others; nothing when none came in time.
+    std::optional<xcb_generic_event_t> WaitForEvent(uint8_t type, std::chrono::milliseconds deadline);
+    // Sends the window a press and a release of the key with the modifiers (XCB_MOD_MASK_...) down, as a
+    // program typing into a window of its choice does.
+    void SendKey(xcb_window_t window, xcb_keysym_t key, uint16_t modifiers);
 
   private:
     xcb_atom_t Atom(const std::string& name);
     xcb_window_t CreateWindow();
+    xcb_keycode_t KeycodeOf(xcb_keysym_t key);
     std::string TakeProperty(xcb_window_t window, xcb_atom_t property);
     void Sync();
 
