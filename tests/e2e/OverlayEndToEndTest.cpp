@@ -212,12 +212,15 @@ TEST_F(OverlayEndToEnd, ADoubleClickEndsTheRunWithZero) {
 }
 
 TEST_F(OverlayEndToEnd, PressesMoreThan20TicksApartDoNotQuitThoughTheSecondComesAsADoubleClick) {
-    // 0.35 s from press to press is 21 ticks, and within the toolkit's double-click interval. A click of its
-    // own waits after the release; a press and a release do not.
+    // 0.38 s from press to press is 22.8 ticks, within the toolkit's double-click interval of 0.4 s. The
+    // program reads the ticks as it handles each press, so on a busy machine the first may be handled up to
+    // 46 ms later than the second and still count 20 ticks or more before it. A click of its own waits after
+    // the release; a press and a release do not.
     const std::vector<std::string> twoPresses = {"mousemove", "600",     "400",   "mousedown", "1",
-                                                 "mouseup",   "1",       "sleep", "0.35",      "mousedown",
+                                                 "mouseup",   "1",       "sleep", "0.38",      "mousedown",
                                                  "1",         "mouseup", "1"};
     Start(KumoBundle());
+    ScreenOnceOverlaid();  // start-up's first paint no longer holds the first press back
     Pointer(twoPresses);
     EXPECT_FALSE(run->Program().WaitFor(1500ms)) << "the program ended: " << run->Program().ErrSoFar();
     // A third press soon after the second quits: the second counted as a press.
