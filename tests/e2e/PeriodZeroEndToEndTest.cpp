@@ -14,6 +14,9 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
+// The share of a second of processor time that shows TM1 at period 0, once start-up is done: normal draws
+// take 1 % or 2 %, period 0 about 65 % alone and 40 % beside the whole test suite.
+constexpr double kBusyShare = 0.1;
 
 // A way to end the run, as the user takes it.
 struct WayOut {
@@ -65,11 +68,12 @@ TEST_P(PeriodZeroEndToEnd, EachWayOutEndsTheRunWithZeroWithinASecond) {
     const std::optional<std::string> window = run.WaitForWindow();
     ASSERT_TRUE(window) << "no window appeared: " << run.Program().ErrSoFar();
 
+    std::this_thread::sleep_for(500ms);  // the first paint and start-up's own work are done
     const auto busyFrom = ProcessorTime(run.Program().Pid());
     std::this_thread::sleep_for(1s);
     const double busy = (ProcessorTime(run.Program().Pid()) - busyFrom).count();
     std::printf("before %s the program was busy %.0f%% of a second\n", way.name, 100 * busy);
-    EXPECT_GT(busy, 0.5) << "TM1 at period 0 keeps the program busy";
+    EXPECT_GT(busy, kBusyShare) << "TM1 at period 0 keeps the program busy";
 
     const auto start = std::chrono::steady_clock::now();
     const ProcessResult action = display.Client(way.command(*window));
