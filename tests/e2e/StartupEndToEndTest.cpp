@@ -152,6 +152,15 @@ TEST(DisplayLossEndToEnd, TheXServerGoingAwayAtAnyMomentOfStartupEndsTheRunWithO
     }
 }
 
+// A program started for a display that has gone must find no server there, not another test's that took the
+// number: a test display keeps its number until it goes.
+TEST(DisplayLossEndToEnd, AStoppedDisplaysNumberIsNotTakenByAnother) {
+    XvfbDisplay stopped;
+    stopped.Stop();
+    const XvfbDisplay next;
+    EXPECT_NE(next.Name(), stopped.Name());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DisplayLossEndToEnd, ::testing::Values(KumoBundle(), CockBundle()),
                          [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
 

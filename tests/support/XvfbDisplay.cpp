@@ -5,38 +5,75 @@
 #include <stdexcept>
 
 #include "DisplayConnection.h"
+#include "DisplayNumber.h"
 
 namespace testsupport {
 
 using namespace std::chrono_literals;
 
 namespace {
+
 constexpr auto kStopGrace = 3s;
+constexpr auto kStartBound = 10s;
+// What runs for a stopped display sees the server gone, or finds no server, and ends within this.
+constexpr auto kLeftRunningGrace = 5s;
 constexpr double kMillimetresPerPixel = 0.26;
+// Test displays take numbers from here on, clear of the few that desktops use.
+constexpr int kFirstNumber = 20;
+constexpr int kNumbers = 1000;
+
+bool HasEnvironmentEntry(pid_t pid, const std::string& entry) {
+    const std::string environment = ReadFile("/proc/" + std::to_string(pid) + "/environ");
+    std::size_t at = 0;
+    for (std::size_t end; (end = environment.find('\0', at)) != std::string::npos; at = end + 1) {
+        if (environment.compare(at, end - at, entry) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 XvfbDisplay::XvfbDisplay(int width, int height, int depth) : width_(width), height_(height) {
     runtimeDir_ = MakeTempDir("xdg");
     const std::string screen =
         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    // -noreset: what the test set up on the screen survives its last client leaving.
-    server_ = std::make_unique<Process>(std::vector<std::string>{
-        "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
-    // Xvfb writes the display number it chose, then a newline, once it accepts clients.
-    const bool ready = WaitUntil([&] { return server_->OutSoFar().find('\n') != std::string::npos; }, 10s);
-    if (!ready) {
+    try {
+        for (int number = kFirstNumber; !server_ && number < kFirstNumber + kNumbers; ++number) {
+            number_ = DisplayNumber::Hold(number);
+            if (number_ && !TryServer(number, screen)) number_.reset();
+        }
+    } catch (...) {
         std::filesystem::remove_all(runtimeDir_);
-        throw std::runtime_error("Xvfb did not start: " + server_->ErrSoFar());
+        throw;
     }
-    std::string number = server_->OutSoFar();
-    name_ = ":" + number.substr(0, number.find('\n'));
+    if (!server_) {
+        std::filesystem::remove_all(runtimeDir_);
+        throw std::runtime_error("Xvfb found no display number free");
+    }
+    name_ = ":" + std::to_string(number_->Number());
 }
 
 XvfbDisplay::~XvfbDisplay() {
     windowManager_.reset();
     Stop();
+    WaitUntil([&] { return ProcessesOfThisDisplay().empty(); }, kLeftRunningGrace);
     std::error_code ignored;
     std::filesystem::remove_all(runtimeDir_, ignored);
+}
+
+// Xvfb writes the display number, then a newline, once it accepts clients; it ends at once when another X
+// server has the number.
+bool XvfbDisplay::TryServer(int number, const std::string& screen) {
+    // -noreset: what the test set up on the screen survives its last client leaving.
+    server_ = std::make_unique<Process>(
+        std::vector<std::string>{"/usr/bin/Xvfb", ":" + std::to_string(number), "-displayfd", "1", "-screen",
+                                 "0", screen, "-nolisten", "tcp", "-noreset"});
+    const auto ready = [&] { return server_->OutSoFar().find('\n') != std::string::npos; };
+    WaitUntil([&] { return ready() || !server_->Running(); }, kStartBound);
+    if (ready()) return true;
+    if (server_->Running()) throw std::runtime_error("Xvfb did not start: " + server_->ErrSoFar());
+    server_.reset();
+    return false;
 }
 
 void XvfbDisplay::Stop() {
@@ -91,16 +128,19 @@ void XvfbDisplay::StartWindowManager() {
 
 std::vector<pid_t> XvfbDisplay::ProcessesNamed(const std::string& name) const {
     std::vector<pid_t> found;
-    const std::string onThisDisplay = "DISPLAY=" + name_;
     for (const pid_t pid : AllProcesses()) {
-        const std::string folder = "/proc/" + std::to_string(pid);
-        std::string comm = ReadFile(folder + "/comm");
-        if (comm.substr(0, comm.find('\n')) != name) continue;
-        const std::string environment = ReadFile(folder + "/environ");
-        std::size_t at = 0;
-        for (std::size_t end; (end = environment.find('\0', at)) != std::string::npos; at = end + 1) {
-            if (environment.compare(at, end - at, onThisDisplay) == 0) found.push_back(pid);
+        std::string comm = ReadFile("/proc/" + std::to_string(pid) + "/comm");
+        if (comm.substr(0, comm.find('\n')) == name && HasEnvironmentEntry(pid, "DISPLAY=" + name_)) {
+            found.push_back(pid);
         }
+    }
+    return found;
+}
+
+std::vector<pid_t> XvfbDisplay::ProcessesOfThisDisplay() const {
+    std::vector<pid_t> found;
+    for (const pid_t pid : AllProcesses()) {
+        if (HasEnvironmentEntry(pid, "XDG_RUNTIME_DIR=" + runtimeDir_) && !Ended(pid)) found.push_back(pid);
     }
     return found;
 }

@@ -9,7 +9,11 @@
 
 namespace testsupport {
 
-// A fresh X display of its own for one test, on Xvfb, ended with the test. Every step is bounded in time.
+class DisplayNumber;
+
+// A fresh X display of its own for one test, on Xvfb, ended with the test. Every step is bounded in time. Its
+// number stays the test's until the object goes, the server stopped or not: a program started for it that
+// connects late must not find another test's server under the same number.
 class XvfbDisplay {
   public:
     struct Monitor {
@@ -47,10 +51,15 @@ class XvfbDisplay {
                          std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
   private:
+    bool TryServer(int number, const std::string& screen);
+    // Every process that runs for this display, found by the runtime folder that only it has.
+    std::vector<pid_t> ProcessesOfThisDisplay() const;
+
     int width_;
     int height_;
     std::string name_;
     std::string runtimeDir_;
+    std::unique_ptr<DisplayNumber> number_;
     std::unique_ptr<Process> server_;
     std::unique_ptr<Process> windowManager_;
 };
