@@ -1,5 +1,7 @@
 #include "PicturePrefetch.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QThread>
 
 #include "PictureData.h"
@@ -29,6 +31,11 @@ void PicturePrefetch::Start(const std::filesystem::path& folder) {
     if (decoding_.valid() || !decoded_.empty()) return;
     // Qt takes the first thread that asks for its thread data as the main thread: this one, then.
     QThread::currentThread();
+    // Qt's plug-in loading registers its logging categories at their first use, and without a lock: the
+    // thread's first PNG reader would race the plug-in lookups of start-up here (a torn registry). A reader
+    // opened here first registers all that the thread will use.
+    QBuffer nothing;
+    QImageReader(&nothing, "PNG").canRead();
     decoding_ = std::async(std::launch::async, [folder] {
         Pictures pictures;
         std::error_code error;
