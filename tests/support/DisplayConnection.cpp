@@ -108,6 +108,7 @@ std::vector<std::optional<std::string>> DisplayConnection::ConvertMultiple(
     const auto reply = Adopt(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, list, XCB_ATOM_ANY, 0, kMaxPropertyWords),
         nullptr));
+    if (!reply) throw std::runtime_error("lost the test's X connection");
     const auto* answered = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const size_t count =
         static_cast<size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t) / 2;
