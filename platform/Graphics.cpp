@@ -22,11 +22,6 @@ QRectF InPixels(const QRectF& area, qreal scale) {
     return QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale);
 }
 
-bool OnWholePixels(const QRectF& r) {
-    return r.x() == std::floor(r.x()) && r.y() == std::floor(r.y()) && r.width() == std::floor(r.width()) &&
-           r.height() == std::floor(r.height());
-}
-
 // Smoothing reaches a pixel beyond the area, and as far as one source pixel lands when it enlarges.
 int SmoothingMargin(const QRectF& from, const QRectF& target) {
     return static_cast<int>(

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
+
+#include "RegionMapping.h"
 
 namespace platform {
 
@@ -16,12 +17,6 @@ const PictureData* pending = nullptr;
 
 bool HasAlpha(QImage::Format format) {
     return QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
-}
-
-bool Whole(qreal value) { return value == std::floor(value); }
-
-bool OnWholePixels(const QRectF& r) {
-    return Whole(r.x()) && Whole(r.y()) && Whole(r.width()) && Whole(r.height());
 }
 
 // The device's pixels a draw lands on, when it lays the source pixel for pixel: an integral rectangle of the

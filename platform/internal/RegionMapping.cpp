@@ -1,6 +1,18 @@
 #include "RegionMapping.h"
 
+#include <cmath>
+
 namespace platform {
+
+namespace {
+
+bool Whole(qreal value) { return value == std::floor(value); }
+
+}  // namespace
+
+bool OnWholePixels(const QRectF& r) {
+    return Whole(r.x()) && Whole(r.y()) && Whole(r.width()) && Whole(r.height());
+}
 
 QRect PixelsAround(const QRectF& area, int margin) {
     return area.toAlignedRect().adjusted(-margin, -margin, margin, margin);

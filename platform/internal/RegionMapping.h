@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Whether the rectangle's edges all lie on whole pixels.
+bool OnWholePixels(const QRectF& r);
+
 // The pixels that a draw into that area (in pixels) may change, a margin of pixels more all round.
 QRect PixelsAround(const QRectF& area, int margin);
 
