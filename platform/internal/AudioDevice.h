@@ -24,7 +24,6 @@ class AudioDevice {
     int Playing() const;
 
     bool Silent() const { return silent_; }
-    bool Resting() const { return resting_; }
 
   private:
     bool Open();
