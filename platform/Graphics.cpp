@@ -99,6 +99,8 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, doub
     const double ownHeight = static_cast<double>(source.Height());
     const QRectF target(x, y, OrOwn(width, ownWidth), OrOwn(height, ownHeight));
     const PictureData& drawn = source._Drawable();
+    // Its pending steps made, so that its version counts them.
+    drawn.Settle();
     const qreal scale = drawn.Scale();
     const QRectF from(sourceX * scale, sourceY * scale, OrOwn(sourceWidth, ownWidth) * scale,
                       OrOwn(sourceHeight, ownHeight) * scale);

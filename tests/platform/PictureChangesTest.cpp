@@ -78,5 +78,17 @@ TEST(PictureChangesTest, ARecompositionShowsWhatChangedInItsLayersSinceTheLastOn
     }
 }
 
+// The inner picture's draws all repeat the last frame's: they are still pending when it is drawn itself.
+TEST(PictureChangesTest, APictureRecomposedFromARecompositionShowsWhatChangedInItThisFrame) {
+    Scene scene;
+    auto outer = New<Picture>(40, 30);
+    for (int frame = 0; frame < 3; ++frame) {
+        Fill(scene.layer->Mask(false), RGB(255 - 100 * frame, 0, 0), 10, 10, 3, 3);
+        scene.Recompose();
+        outer->Graphics()->DrawPicture(scene.frame, 0, 0);
+        EXPECT_EQ(At(outer, 11, 11), At(scene.frame, 11, 11)) << "frame " << frame;
+    }
+}
+
 }  // namespace
 }  // namespace platform
