@@ -2,7 +2,6 @@
 // CPU per tick against two copies of one frame timed in the same run, its CPU share and xpenguins', the
 // server's, and the pixels per frame that reach the X server, as X Damage reports them to a client of its
 // own.
-#include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -13,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,25 +25,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testsupport::OverlayRun;
 using testsupport::Process;
+using testsupport::ProcessorTime;
 using testsupport::XvfbDisplay;
 
 constexpr auto kSettle = 8s;    // start-up, the first tick and the first crack are left out
 constexpr auto kMeasure = 30s;  // long enough for CockOverlay's cracks and the scream
 // Raw damage comes rectangle by rectangle; a pause longer than this starts a new frame.
 constexpr std::uint32_t kFrameGapMs = 2;
-
-// User and system time of every thread of the process, in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string skip;
-    for (int field = 3; field < 14; ++field) fields >> skip;
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // The median time of copying one frame's bytes twice, in seconds.
 double TwoCopies(int width, int height) {
@@ -123,17 +108,17 @@ Row Measure(const XvfbDisplay& display, const std::string& bundle, const std::st
     meter.Reset();
 
     const pid_t program = run.Program().Pid();
-    const double cpu = CpuSeconds(program), penguinCpu = CpuSeconds(penguins.Pid());
-    const double serverCpu = CpuSeconds(display.ServerPid());
+    const double cpu = ProcessorTime(program).count(), penguinCpu = ProcessorTime(penguins.Pid()).count();
+    const double serverCpu = ProcessorTime(display.ServerPid()).count();
     const auto start = Clock::now();
     meter.Count(start + kMeasure);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     Row row{std::filesystem::path(bundle).stem().string(),
             meter.frames,
-            (CpuSeconds(program) - cpu) / std::max(1L, meter.frames),
-            100 * (CpuSeconds(program) - cpu) / wall,
-            100 * (CpuSeconds(penguins.Pid()) - penguinCpu) / wall,
-            100 * (CpuSeconds(display.ServerPid()) - serverCpu) / wall,
+            (ProcessorTime(program).count() - cpu) / std::max(1L, meter.frames),
+            100 * (ProcessorTime(program).count() - cpu) / wall,
+            100 * (ProcessorTime(penguins.Pid()).count() - penguinCpu) / wall,
+            100 * (ProcessorTime(display.ServerPid()).count() - serverCpu) / wall,
             meter.pixels / std::max(1L, meter.frames)};
     run.Program().Signal(SIGTERM);
     run.Finish(5s);

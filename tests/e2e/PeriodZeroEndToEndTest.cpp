@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <sstream>
 #include <thread>
 
 #include "OverlayRun.h"
@@ -42,18 +40,6 @@ const WayOut kWaysOut[] = {
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
-
-// The processor time the process has used so far.
-std::chrono::duration<double> ProcessorTime(pid_t pid) {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    for (int skipped = 3; skipped < 14; ++skipped) fields >> field;
-    long userTicks = 0;
-    long systemTicks = 0;
-    fields >> userTicks >> systemTicks;
-    return std::chrono::duration<double>(static_cast<double>(userTicks + systemTicks) / sysconf(_SC_CLK_TCK));
-}
 
 // KumoOverlay built with every random draw at its lowest: from TM1's first tick on its period is 0, and the
 // window redraws the whole screen at every pass of the event loop.

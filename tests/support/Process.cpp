@@ -211,6 +211,17 @@ bool WaitUntilGone(pid_t pid, std::chrono::milliseconds deadline) {
     return WaitUntil([&] { return Ended(pid); }, deadline);
 }
 
+std::chrono::duration<double> ProcessorTime(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int skipped = 3; skipped < 14; ++skipped) fields >> field;
+    long userTicks = 0;
+    long systemTicks = 0;
+    fields >> userTicks >> systemTicks;
+    return std::chrono::duration<double>(static_cast<double>(userTicks + systemTicks) / sysconf(_SC_CLK_TCK));
+}
+
 ProcessResult RunCommand(std::vector<std::string> argv, Process::Environment environment,
                          std::chrono::milliseconds deadline) {
     Process process(std::move(argv), std::move(environment));

@@ -89,6 +89,8 @@ std::vector<pid_t> AllProcesses();
 bool Ended(pid_t pid);
 // Waits until the process has ended.
 bool WaitUntilGone(pid_t pid, std::chrono::milliseconds deadline);
+// The processor time, user and system, that the process has used so far.
+std::chrono::duration<double> ProcessorTime(pid_t pid);
 
 std::string ReadFile(const std::string& path);
 std::string MakeTempDir(const std::string& prefix);
