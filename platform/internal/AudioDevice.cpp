@@ -66,16 +66,30 @@ bool AudioDevice::Open() {
     return true;
 }
 
-// The same format as before, whatever the device would rather have: SDL converts for it.
 bool AudioDevice::Wake() {
     if (!resting_) return true;
-    if (Mix_OpenAudioDevice(frequency_, format_, outputChannels_, kBufferFrames, nullptr, 0) != 0) {
-        Tell(std::string("cannot open the audio output again: ") + SDL_GetError());
+    if (!OpenAgain() && !OpenAgainSilent()) {
+        if (!toldSilent_) Tell(std::string("cannot open the audio output again: ") + SDL_GetError());
+        toldSilent_ = true;
         return false;
     }
     Mix_AllocateChannels(channels_);
     resting_ = false;
     return true;
+}
+
+// The same format as before, whatever the device would rather have: SDL converts for it.
+bool AudioDevice::OpenAgain() {
+    return Mix_OpenAudioDevice(frequency_, format_, outputChannels_, kBufferFrames, nullptr, 0) == 0;
+}
+
+// The device went while the output rested (a sound server ended, say): the run goes on silent, as it does
+// without a device.
+bool AudioDevice::OpenAgainSilent() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    silent_ = true;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenAgain();
 }
 
 void AudioDevice::RestWhenQuiet() {
@@ -106,11 +120,11 @@ void* AudioDevice::Load(const std::string& path) {
 }
 
 void AudioDevice::Play(void* chunk) {
-    if (silent_) {
-        if (!toldSilent_) Tell("no sound device: sounds are not heard");
+    if (!Wake()) return;
+    if (silent_ && !toldSilent_) {
+        Tell("no sound device: sounds are not heard");
         toldSilent_ = true;
     }
-    if (!Wake()) return;
     RestWhenQuiet();
     auto* mixChunk = static_cast<Mix_Chunk*>(chunk);
     if (Mix_PlayChannel(-1, mixChunk, 0) >= 0 || Mix_Playing(-1) < channels_) return;

@@ -23,12 +23,12 @@ class AudioDevice {
     void Close();
     int Playing() const;
 
-    bool Silent() const { return silent_; }
-
   private:
     bool Open();
     bool OpenOn(const char* driver);
     bool Wake();
+    bool OpenAgain();
+    bool OpenAgainSilent();
     void RestWhenQuiet();
     void RestIfQuiet();
 

@@ -50,19 +50,23 @@ bool AudioThreadRuns() {
     return false;
 }
 
+// The rest comes from a timer of the event loop.
+bool OutputRests() {
+    return testsupport::WaitUntil(
+        [] {
+            QCoreApplication::processEvents();
+            return !AudioThreadRuns();
+        },
+        10s);
+}
+
 TEST_F(SoundTest, TheOutputRestsWhileNothingPlaysAndOpensAgainAtTheNextSound) {
     UseDriver("dummy");
     Ref<Sound> sound = Tone();
     ASSERT_NE(sound, nullptr);
     sound->Play();
     EXPECT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
-    const bool rested = testsupport::WaitUntil(
-        [] {
-            QCoreApplication::processEvents();
-            return !AudioThreadRuns();
-        },
-        10s);
-    EXPECT_TRUE(rested) << "the output still runs after its sound has ended";
+    EXPECT_TRUE(OutputRests()) << "the output still runs after its sound has ended";
     sound->Play();
     EXPECT_EQ(seams::SoundsPlaying(), 1);
     EXPECT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
@@ -101,6 +105,26 @@ TEST_F(SoundTest, WithoutASoundDeviceSoundsStillOpenAndPlayingSaysSoOnce) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
+}
+
+// The output may not open again after a rest (a sound server gone): the run goes on silent, saying so once.
+TEST_F(SoundTest, AnOutputThatCannotOpenAgainAfterItsRestLeavesSoundsSilentSayingSoOnce) {
+    const std::string outputFolder = folder + "/output";
+    std::filesystem::create_directory(outputFolder);
+    setenv("SDL_DISKAUDIOFILE", (outputFolder + "/out.raw").c_str(), 1);
+    UseDriver("disk");
+    Ref<Sound> sound = Tone();
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    ASSERT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
+    ASSERT_TRUE(OutputRests());
+    std::filesystem::remove_all(outputFolder);
+    ::testing::internal::CaptureStderr();
+    for (int play = 0; play < 3; ++play) sound->Play();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("sounds are not heard"), std::string::npos) << err;
+    EXPECT_EQ(seams::SoundsPlaying(), 3) << "sounds go on as on a machine without a sound device";
 }
 
 TEST_F(SoundTest, AFileThatDoesNotDecodeOpensAsNil) {
