@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <cmath>
 
 #include "platform/Graphics.h"
 #include "platform/OutOfBoundsException.h"
@@ -140,6 +142,19 @@ TEST(DrawingTest, AGraphicsKeepsItsForeColorFromOneFetchToTheNext) {
     EXPECT_EQ(PixelAt(*picture, 3, 3), 0xFF0019C8u);
 }
 
+// Alpha 128 of 255 transparent: the fill over the whole picture is blended in, not laid down.
+TEST(DrawingTest, ATranslucentFillOverTheWholePictureBlendsWithWhatIsThere) {
+    auto picture = New<Picture>(4, 4);
+    picture->Graphics()->SetForeColor(RGB(0, 25, 200));
+    picture->Graphics()->FillRect(0, 0, 4, 4);
+    picture->Graphics()->SetForeColor(RGB(255, 255, 255, 128));
+    picture->Graphics()->FillRect(0, 0, 4, 4);
+    QImage blended(4, 4, QImage::Format_RGB32);
+    blended.fill(0xFF0019C8u);
+    QPainter(&blended).fillRect(blended.rect(), QColor(255, 255, 255, 127));
+    EXPECT_EQ(PixelAt(*picture, 3, 3), blended.pixel(3, 3));
+}
+
 TEST(DrawingTest, FillPolygonSkipsEntryZeroAndTakesPairsFromEntryOne) {
     auto picture = New<Picture>(20, 20);
     auto points = New<Array<Integer>>(std::initializer_list<Integer>{15, 0, 0, 10, 0, 10, 10, 0, 10});
@@ -210,22 +225,38 @@ TEST(DrawingTest, APictureDrawsThroughItsMaskByTheGreyLevelOfEachMaskPixel) {
     }
 }
 
+// Each channel through the mask is rounded to the nearest: every value, under the crack colour's m = 149.
+TEST(DrawingTest, EveryChannelValueThroughAMaskIsRoundedToTheNearest) {
+    auto picture = New<Picture>(256, 1);
+    QImage& values = picture->_Data().Image();
+    for (int c = 0; c < 256; ++c) values.setPixel(c, 0, qRgb(c, c, c));
+    auto mask = New<Picture>(256, 1);
+    mask->Graphics()->SetForeColor(RGB(0, 255, 0));
+    mask->Graphics()->FillRect(0, 0, 256, 1);
+    picture->SetMask(mask);
+    const QImage seen = picture->_Drawable().Pixels();
+    const auto* premultiplied = reinterpret_cast<const QRgb*>(seen.constScanLine(0));
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(qRed(premultiplied[c]), std::lround(c * 106 / 255.0)) << c;
+}
+
+// A mask of another size is scaled to the picture: the half-size one's patch at (5, 5) covers (10, 10).
 TEST(DrawingTest, WhatIsDrawnIntoAMaskShowsAtTheNextDraw) {
-    auto picture = New<Picture>(20, 20);
-    picture->Graphics()->SetForeColor(RGB(0, 0, 0));
-    picture->Graphics()->FillRect(0, 0, 20, 20);
-    Ref<Picture> mask = picture->Mask(true);
-    mask->Graphics()->SetForeColor(RGB(255, 255, 255));
-    mask->Graphics()->FillRect(0, 0, 20, 20);
-    auto destination = New<Picture>(20, 20);
-    destination->Graphics()->DrawPicture(picture, 0, 0);
-    EXPECT_EQ(PixelAt(*destination, 15, 15), kWhite) << "a white mask lets the white below through";
-    picture->Mask(true)->Graphics()->SetForeColor(RGB(0, 0, 0));
-    picture->Mask(true)->Graphics()->FillRect(10, 10, 5, 5);
-    destination->Graphics()->DrawPicture(picture, 0, 0);
-    EXPECT_EQ(PixelAt(*destination, 12, 12), 0xFF000000u)
-        << "the black patch drawn into the mask shows the picture";
-    EXPECT_EQ(PixelAt(*destination, 5, 5), kWhite);
+    for (const int maskSide : {20, 10}) {
+        auto picture = New<Picture>(20, 20);
+        picture->Graphics()->SetForeColor(RGB(0, 0, 0));
+        picture->Graphics()->FillRect(0, 0, 20, 20);
+        auto mask = New<Picture>(maskSide, maskSide);
+        picture->SetMask(mask);
+        auto destination = New<Picture>(20, 20);
+        destination->Graphics()->DrawPicture(picture, 0, 0);
+        EXPECT_EQ(PixelAt(*destination, 15, 15), kWhite) << "a white mask lets the white below through";
+        mask->Graphics()->SetForeColor(RGB(0, 0, 0));
+        mask->Graphics()->FillRect(maskSide / 2, maskSide / 2, maskSide / 4, maskSide / 4);
+        destination->Graphics()->DrawPicture(picture, 0, 0);
+        EXPECT_EQ(PixelAt(*destination, 12, 12), 0xFF000000u)
+            << "the black patch drawn into the mask of side " << maskSide << " shows the picture";
+        EXPECT_EQ(PixelAt(*destination, 5, 5), kWhite) << maskSide;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -57,6 +58,15 @@ struct Scenario {
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+// The regions a widget is asked to paint.
+struct PaintRecorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class DamageTrackingTest : public OverlayFixture, public ::testing::WithParamInterface<Scenario> {
   protected:
@@ -245,6 +255,34 @@ TEST_P(DamageTrackingTest, EveryFrameIsThatOfAPlainRecomposition) {
         ASSERT_EQ(Differing(WindowPixels(), WindowShowing(expected)), 0)
             << "window at step " << step << ": " << what;
     }
+}
+
+// A change lands in the window's units where it shows, give or take the pixel that a draw's edges and the
+// window's scaling each may reach.
+TEST_P(DamageTrackingTest, TheWindowRepaintsWhatChangedSinceItLastShowedTheBackdropAndAllOfAnother) {
+    ShowFrame();
+    PaintRecorder recorder;
+    QWidget& widget = *w->_Widget();
+    widget.installEventFilter(&recorder);
+    const qreal sx = widget.width() / static_cast<qreal>(kScreenWidth);
+    const qreal sy = widget.height() / static_cast<qreal>(kScreenHeight);
+    for (const QRect& change : {QRect(10, 10, 5, 5), QRect(300, 200, 8, 3)}) {
+        Ref<Graphics> g = w->BGpic->Graphics();
+        g->SetForeColor(RGB(1, 2, 3));
+        g->FillRect(change.x(), change.y(), change.width(), change.height());
+        w->SetBackdrop(w->BGpic);
+        recorder.painted = QRegion();
+        ShowFrame();
+        const QRect shown =
+            QRectF(change.x() * sx, change.y() * sy, change.width() * sx, change.height() * sy)
+                .toAlignedRect();
+        EXPECT_TRUE((QRegion(shown) - recorder.painted).isEmpty()) << "all of the change";
+        EXPECT_TRUE((recorder.painted - shown.adjusted(-3, -3, 3, 3)).isEmpty()) << "only the change";
+    }
+    w->SetBackdrop(ScreenShot);
+    recorder.painted = QRegion();
+    ShowFrame();
+    EXPECT_EQ(recorder.painted, QRegion(widget.rect())) << "another backdrop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, DamageTrackingTest,
