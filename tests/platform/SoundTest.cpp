@@ -51,25 +51,45 @@ bool AudioThreadRuns() {
 }
 
 // The rest comes from a timer of the event loop.
-bool OutputRests() {
+bool OutputRests(std::chrono::milliseconds deadline = 10s) {
     return testsupport::WaitUntil(
         [] {
             QCoreApplication::processEvents();
             return !AudioThreadRuns();
         },
-        10s);
+        deadline);
 }
 
+// Half a second after the last sound (0.3 s long), well within the bound; nine at once need more than the
+// mixer's first eight channels.
 TEST_F(SoundTest, TheOutputRestsWhileNothingPlaysAndOpensAgainAtTheNextSound) {
     UseDriver("dummy");
     Ref<Sound> sound = Tone();
     ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(OutputRests(1500ms)) << "the output still runs after a sound was opened and never played";
     sound->Play();
     EXPECT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
-    EXPECT_TRUE(OutputRests()) << "the output still runs after its sound has ended";
-    sound->Play();
-    EXPECT_EQ(seams::SoundsPlaying(), 1);
+    EXPECT_TRUE(OutputRests(1500ms)) << "the output still runs a second after its sound has ended";
+    for (int play = 0; play < 9; ++play) sound->Play();
+    EXPECT_EQ(seams::SoundsPlaying(), 9) << "the output opens again with the channels it had";
     EXPECT_TRUE(testsupport::WaitUntil(AudioThreadRuns, 2s));
+}
+
+// The rest waits for the last sound to end, however long it plays.
+TEST_F(SoundTest, ASoundLongerThanTheRestPlaysOn) {
+    UseDriver("dummy");
+    const std::string longTone = folder + "/long.wav";
+    testsupport::WriteToneWav(longTone, 2.0);
+    Ref<Sound> sound = FolderItem(longTone).OpenAsSound();
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    EXPECT_FALSE(testsupport::WaitUntil(
+        [] {
+            QCoreApplication::processEvents();
+            return seams::SoundsPlaying() == 0;
+        },
+        1s))
+        << "the 2 s sound stopped within its first second";
 }
 
 TEST_F(SoundTest, APlayedSoundReachesTheOutput) {
