@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "app/App.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
+#include "platform/internal/PicturePrefetch.h"
 #include "resources/KumoResources.h"
 #include "resources/SharedResources.h"
 
@@ -60,6 +62,30 @@ TEST_F(ResourceAccessorsTest, AMissingPictureIsTriedAgainAtEveryCall) {
     EXPECT_EQ(PictureAccessor<"LatePicture">(), nullptr);
     bundle.AddPicture("LatePicture");
     EXPECT_NE(PictureAccessor<"LatePicture">(), nullptr);
+}
+
+// The bundle's pictures decode ahead of the run; one whose file changed since, in its time or its size, is
+// read anew.
+TEST_F(ResourceAccessorsTest, APrefetchedPictureWhoseFileChangedSinceIsNotTaken) {
+    TempBundle bundle;
+    const std::filesystem::path file = bundle.ResourcesPath() + "/Changed.png";
+    const struct {
+        const char* what;
+        int width;  // of the picture written after the prefetch
+        std::chrono::seconds later;
+    } cases[] = {{"the same file written later", 0, 1s}, {"another size, its time put back", 9, 0s}};
+    for (const auto& c : cases) {
+        QImage(8, 6, QImage::Format_RGB32).save(QString::fromStdString(file.string()), "PNG");
+        platform::PicturePrefetch prefetch;
+        prefetch.Start(bundle.ResourcesPath());
+        EXPECT_FALSE(prefetch.Take(file.parent_path() / "None.png")) << "waited for the decoding";
+        const auto written = std::filesystem::last_write_time(file);
+        if (c.width > 0)
+            QImage(c.width, 6, QImage::Format_RGB32).save(QString::fromStdString(file.string()), "PNG");
+        std::filesystem::last_write_time(file, written + c.later);
+        EXPECT_FALSE(prefetch.Take(file)) << c.what;
+        prefetch.Stop();
+    }
 }
 
 TEST_F(ResourceAccessorsTest, ASoundIsTriedOnceAMissingFileRaisingOnThatTry) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 #include <random>
 
 #include "PngEncoder.h"
@@ -59,8 +60,9 @@ TEST(PngEncoder, RoundTripsThroughQtAtAnySize) {
 
 // The platform's banded reader takes only what it can read whole; anything else goes to Qt's reader.
 TEST(PngEncoder, TheBandedReaderRefusesWhatItCannotReadWhole) {
-    const QImage source = patchy(300, 400, 7);
-    const std::vector<uint8_t> png = PngEncoder(300, 400, 1.0).encode([&](int y, uint8_t* rgb) {
+    // 390 rows: whatever the number of threads, the last band has fewer rows than the others.
+    const QImage source = patchy(300, 390, 7);
+    const std::vector<uint8_t> png = PngEncoder(300, 390, 1.0).encode([&](int y, uint8_t* rgb) {
         const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         for (int x = 0; x < 300; ++x) {
             *rgb++ = static_cast<uint8_t>(qRed(row[x]));
@@ -71,8 +73,17 @@ TEST(PngEncoder, TheBandedReaderRefusesWhatItCannotReadWhole) {
     const QByteArray whole(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
     QByteArray bandsChunkRenamed = whole;
     bandsChunkRenamed.replace("bnDS", "xxDS");
+    const qsizetype firstBand = whole.indexOf("IDAT", whole.indexOf("IDAT") + 4);
+    const qsizetype lastBand = whole.lastIndexOf("IDAT", whole.lastIndexOf("IDAT") - 1);
+    auto chunkSize = [&](qsizetype type) {
+        return 12 + qFromBigEndian<quint32>(whole.constData() + type - 4);
+    };
     QByteArray bandDamaged = whole;
-    bandDamaged[whole.indexOf("IDAT", whole.indexOf("IDAT") + 4) + 40] ^= 0x5a;
+    bandDamaged[firstBand + 40] ^= 0x5a;
+    QByteArray checksumDamaged = whole;
+    checksumDamaged[firstBand + chunkSize(firstBand) - 5] ^= 0x5a;
+    QByteArray bandShort = whole;
+    bandShort.replace(firstBand - 4, chunkSize(firstBand), whole.mid(lastBand - 4, chunkSize(lastBand)));
     QBuffer qtWritten;
     source.save(&qtWritten, "PNG");
     const struct {
@@ -80,6 +91,8 @@ TEST(PngEncoder, TheBandedReaderRefusesWhatItCannotReadWhole) {
         QByteArray png;
     } refused[] = {{"no band chunk", bandsChunkRenamed},
                    {"a damaged band", bandDamaged},
+                   {"a band's checksum damaged", checksumDamaged},
+                   {"a band of too few rows", bandShort},
                    {"cut short", whole.left(whole.size() / 2)},
                    {"written by Qt", qtWritten.data()},
                    {"not a PNG", "GIF89a"}};
