@@ -97,7 +97,8 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         PaintBackground(painter);
     }
     painter.setClipping(false);
-    if (event->region().contains(rect())) {
+    // QRegion::contains(QRect) only asks for an overlap.
+    if ((QRegion(rect()) - event->region()).isEmpty()) {
         paintedWhole_ = true;
         NoteBackdropShown();
     }

@@ -258,7 +258,7 @@ TEST_P(DamageTrackingTest, EveryFrameIsThatOfAPlainRecomposition) {
 }
 
 // A change lands in the window's units where it shows, give or take the pixel that a draw's edges and the
-// window's scaling each may reach.
+// window's scaling each may reach; a paint of part of the window in between does not count as showing it.
 TEST_P(DamageTrackingTest, TheWindowRepaintsWhatChangedSinceItLastShowedTheBackdropAndAllOfAnother) {
     ShowFrame();
     PaintRecorder recorder;
@@ -271,6 +271,7 @@ TEST_P(DamageTrackingTest, TheWindowRepaintsWhatChangedSinceItLastShowedTheBackd
         g->SetForeColor(RGB(1, 2, 3));
         g->FillRect(change.x(), change.y(), change.width(), change.height());
         w->SetBackdrop(w->BGpic);
+        widget.repaint(0, 0, 1, 1);  // an expose before the change is shown
         recorder.painted = QRegion();
         ShowFrame();
         const QRect shown =
