@@ -68,10 +68,7 @@ Ref<Picture> Picture::_OpenFromApp(const std::string& name) {
     WithHooks([&](TestHooks& hooks) { ++hooks.pictureOpens[name]; });
     const std::filesystem::path file = resources->NativePath() / (name + ".png");
     std::optional<QImage> image = PicturePrefetch::Shared().Take(file);
-    if (!image) {
-        image.emplace();
-        image->load(QString::fromStdString(file.string()), "PNG");
-    }
+    if (!image) image = PicturePrefetch::Read(file);
     if (image->isNull()) return nullptr;
     return New<Picture>(PictureData::FromImage(std::move(*image), 1));
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 
 #include "../Runtime.h"
 
@@ -114,6 +115,9 @@ void AudioDevice::RestIfQuiet() {
 }
 
 void* AudioDevice::Load(const std::string& path) {
+    // Opening a FIFO or a device for reading can block for good.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     if (!Open() || !Wake()) return nullptr;
     RestWhenQuiet();
     return Mix_LoadWAV(path.c_str());

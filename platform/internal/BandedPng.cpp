@@ -22,6 +22,8 @@ constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterSub = 1;
 constexpr std::uint8_t kUnitMeter = 1;
 constexpr unsigned kMostThreads = 16;
+// Deflate writes at most 1032 bytes for each byte it reads.
+constexpr std::uint64_t kMostInflation = 1032;
 
 std::uint32_t Big32(const std::uint8_t* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
@@ -36,6 +38,24 @@ struct Layout {
     std::vector<std::span<const std::uint8_t>> data;  // the IDAT chunks' data, in order
     std::vector<std::uint32_t> checksums;             // and their CRCs, of type and data
 };
+
+std::size_t Stride(const Layout& layout) { return 1 + std::size_t{layout.width} * kRgbBytes; }
+
+std::uint32_t RowsOf(const Layout& layout, std::size_t band) {
+    const std::uint32_t first = static_cast<std::uint32_t>(band) * layout.rowsPerBand;
+    return std::min(layout.rowsPerBand, layout.height - first);
+}
+
+// A band whose chunk is too short to inflate to its rows is refused before the rows are allocated: a few
+// bytes could otherwise claim gigabytes.
+bool CanHoldTheirRows(const Layout& layout) {
+    for (std::size_t band = 0; band + 2 < layout.data.size(); ++band) {
+        if (std::uint64_t{RowsOf(layout, band)} * Stride(layout) >
+            layout.data[band + 1].size() * kMostInflation)
+            return false;
+    }
+    return true;
+}
 
 bool Intact(std::span<const std::uint8_t> data, std::uint32_t checksum) {
     const std::uint8_t* typeAndData = data.data() - 4;
@@ -77,7 +97,8 @@ std::optional<Layout> Read(std::span<const std::uint8_t> png) {
         layout.rowsPerBand ? (std::uint64_t{layout.height} + layout.rowsPerBand - 1) / layout.rowsPerBand : 0;
     const bool fits =
         layout.width > 0 && layout.width <= 32767 && layout.height > 0 && layout.height <= 32767;
-    if (!fits || bands == 0 || layout.data.size() != bands + 2 || layout.data.front().size() != 2)
+    if (!fits || bands == 0 || layout.data.size() != bands + 2 || layout.data.front().size() != 2 ||
+        !CanHoldTheirRows(layout))
         return std::nullopt;
     return layout;
 }
@@ -87,9 +108,9 @@ std::optional<Layout> Read(std::span<const std::uint8_t> png) {
 // command does not write).
 bool DecodeBand(const Layout& layout, std::size_t band, std::uint8_t* bits, qsizetype bytesPerLine,
                 std::vector<std::uint8_t>& scratch) {
-    const std::size_t stride = 1 + std::size_t{layout.width} * kRgbBytes;
+    const std::size_t stride = Stride(layout);
     const std::uint32_t first = static_cast<std::uint32_t>(band) * layout.rowsPerBand;
-    const std::uint32_t rows = std::min(layout.rowsPerBand, layout.height - first);
+    const std::uint32_t rows = RowsOf(layout, band);
     scratch.resize(stride * rows);
     const std::span<const std::uint8_t> in = layout.data[band + 1];
     if (!Intact(in, layout.checksums[band + 1])) return false;

@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "../RuntimeException.h"
 
@@ -44,6 +48,10 @@ QStringList InstalledPlatforms() {
     return names;
 }
 
+// A server that takes the connection and never answers (stopped, or no X server at all) would hold
+// xcb_connect, and start-up with it, for good.
+constexpr auto kAnswerWait = std::chrono::seconds(5);
+
 std::string Listed(const QStringList& names, const QString& separator) {
     return ('"' + names.join('"' + separator + '"') + '"').toStdString();
 }
@@ -51,14 +59,40 @@ std::string Listed(const QStringList& names, const QString& separator) {
 }  // namespace
 
 struct DisplayCheck::Connection {
-    explicit Connection(const char* display) : xcb(xcb_connect(display, &screen)) {}
+    Connection(xcb_connection_t* connection, int number) : screen(number), xcb(connection) {}
     ~Connection() { xcb_disconnect(xcb); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // The connection once the server has answered; nothing when it has not within the wait. A connection
+    // that comes after is closed by the thread that made it.
+    static std::unique_ptr<Connection> Open(const std::string& display);
+
     int screen = 0;
     xcb_connection_t* xcb;
 };
+
+std::unique_ptr<DisplayCheck::Connection> DisplayCheck::Connection::Open(const std::string& display) {
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable answered;
+        std::unique_ptr<Connection> connection;
+        bool givenUp = false;
+    };
+    auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt, display] {
+        int screen = 0;
+        auto connection = std::make_unique<Connection>(xcb_connect(display.c_str(), &screen), screen);
+        const std::lock_guard lock(attempt->mutex);
+        if (attempt->givenUp) return;
+        attempt->connection = std::move(connection);
+        attempt->answered.notify_one();
+    }).detach();
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->answered.wait_for(lock, kAnswerWait, [&] { return attempt->connection != nullptr; }))
+        attempt->givenUp = true;
+    return std::move(attempt->connection);
+}
 
 DisplayCheck::DisplayCheck() {
     const QStringList wanted = PlatformsToTry();
@@ -83,7 +117,10 @@ int DisplayCheck::Socket() const { return connection_ ? xcb_get_file_descriptor(
 void DisplayCheck::CheckX11Display() {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) throw RuntimeException("no display to show the window on: DISPLAY is not set");
-    connection_ = std::make_unique<Connection>(display.constData());
+    connection_ = Connection::Open(display.toStdString());
+    if (!connection_) {
+        throw RuntimeException("the display " + display.toStdString() + " does not answer");
+    }
     const int error = xcb_connection_has_error(connection_->xcb);
     if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
         throw RuntimeException("the display " + display.toStdString() + " has no screen " +

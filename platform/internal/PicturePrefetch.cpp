@@ -22,6 +22,14 @@ std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> Stamp(
 
 }  // namespace
 
+QImage PicturePrefetch::Read(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return QImage();
+    QImage image;
+    image.load(QString::fromStdString(file.string()), "PNG");
+    return image;
+}
+
 PicturePrefetch& PicturePrefetch::Shared() {
     static PicturePrefetch prefetch;
     return prefetch;
@@ -43,10 +51,8 @@ void PicturePrefetch::Start(const std::filesystem::path& folder) {
             if (entry.path().extension() != ".png") continue;
             const auto stamp = Stamp(entry.path());
             if (!stamp) continue;
-            QImage image;
-            image.load(QString::fromStdString(entry.path().string()), "PNG");
             pictures[entry.path()] = {stamp->first, stamp->second,
-                                      PictureData::InFastFormat(std::move(image))};
+                                      PictureData::InFastFormat(Read(entry.path()))};
         }
         return pictures;
     });

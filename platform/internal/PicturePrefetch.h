@@ -15,6 +15,10 @@ class PicturePrefetch {
   public:
     static PicturePrefetch& Shared();
 
+    // The file's picture read now: a null image when it does not decode or is not a regular file, whose open
+    // could block the run for good (a FIFO).
+    static QImage Read(const std::filesystem::path& file);
+
     void Start(const std::filesystem::path& folder);
     // What the file decoded to (a null image when it did not decode), waited for if need be; nothing when
     // it was not prefetched or has changed since.

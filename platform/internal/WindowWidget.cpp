@@ -135,11 +135,15 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     RaiseEvent(owner_, "MouseMove", Coordinate(at.x()), Coordinate(at.y()));
 }
 
-// With no window manager the X server gives the window the keys typed over it while its focus is still on its
-// way, and Qt, with no active window yet, matches no shortcut for them: they wait for the window's
-// activation.
+// The X server gives the window the keys typed over it while its focus is on the root window: with no window
+// manager, until the focus the window asked for at its showing arrives, and for good once another client has
+// unmapped it and mapped it again. Qt, with the window not active, matches no shortcut for them: the window
+// asks for the focus, and they wait for its activation.
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
-    if (!activatedOnce_ && earlyKeys_.size() < kEarlyKeysKept) earlyKeys_.emplace_back(event->clone());
+    if (!isActiveWindow() && event->spontaneous()) {
+        if (earlyKeys_.size() < kEarlyKeysKept) earlyKeys_.emplace_back(event->clone());
+        activateWindow();
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -159,8 +163,7 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 void WindowWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         RaiseEvent(owner_, "Activate");
-        if (!activatedOnce_) {
-            activatedOnce_ = true;
+        if (!earlyKeys_.empty()) {
             QMetaObject::invokeMethod(
                 this, [this] { ReplayEarlyKeys(); }, Qt::QueuedConnection);
         }

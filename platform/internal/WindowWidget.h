@@ -41,8 +41,7 @@ class WindowWidget : public QWidget {
     bool pressHandled_ = false;
     bool repaintAsked_ = false;
     bool paintedWhole_ = false;
-    bool activatedOnce_ = false;
-    // Presses that reached the window before it was first active, when Qt matches no shortcut for them.
+    // Presses that reached the window while it was not active, when Qt matches no shortcut for them.
     std::vector<std::unique_ptr<QKeyEvent>> earlyKeys_;
     // The change log of what the window last showed whole, and its version then.
     std::uint64_t shownLog_ = 0;

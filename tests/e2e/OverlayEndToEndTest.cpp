@@ -248,6 +248,19 @@ TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZeroFromTheMomentTheWindowShows) {
     EXPECT_EQ(result.status, 0) << result.err;
 }
 
+// Without a window manager the focus goes back to the root window when another client unmaps the window, and
+// stays there when it maps it again; the keys typed over the window still reach it.
+TEST_F(OverlayEndToEnd, ControlQEndsTheRunWithZeroAfterAnotherClientUnmapsTheWindowAndMapsItAgain) {
+    Start(KumoBundle());
+    ScreenOnceOverlaid();
+    // The pause lets the window see its focus go before it is mapped again.
+    Pointer(
+        {"windowunmap", "--sync", *window, "sleep", "0.5", "windowmap", "--sync", *window, "key", "ctrl+q"});
+    ProcessResult result = run->Finish(3s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
 TEST_F(OverlayEndToEnd, UnderAWindowManagerTheWindowIsFullScreenAndItsCloseEndsTheRunWithZero) {
     display->StartWindowManager();
     Start(KumoBundle());

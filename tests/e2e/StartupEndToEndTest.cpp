@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QLibraryInfo>
 #include <chrono>
@@ -6,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "DisplayNumber.h"
 #include "OverlayRun.h"
 
 namespace testsupport {
@@ -65,8 +69,42 @@ bool QtHasPlugin(const std::string& prefix) {
     return false;
 }
 
+// A display whose socket takes connections and never answers, as a stopped X server's does.
+class SilentDisplay {
+  public:
+    SilentDisplay() {
+        for (int number = 900; !held_ && number < 1000; ++number) held_ = DisplayNumber::Hold(number);
+        if (!held_) throw std::runtime_error("no display number free");
+        path_ = "/tmp/.X11-unix/X" + std::to_string(held_->Number());
+        std::filesystem::create_directories("/tmp/.X11-unix");
+        std::filesystem::remove(path_);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        socket_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            listen(socket_, 8) != 0) {
+            throw std::runtime_error("cannot listen on " + path_);
+        }
+    }
+    ~SilentDisplay() {
+        close(socket_);
+        std::filesystem::remove(path_);
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+    std::string Name() const { return ":" + std::to_string(held_->Number()); }
+
+  private:
+    std::unique_ptr<DisplayNumber> held_;
+    std::string path_;
+    int socket_ = -1;
+};
+
 TEST(StartupEndToEnd, ADisplayOrPlatformThatQtCannotOpenEndsStartupWithOneLineNamingIt) {
     XvfbDisplay display;
+    const SilentDisplay silent;
     struct Case {
         const char* what;
         Process::Environment environment;
@@ -77,6 +115,9 @@ TEST(StartupEndToEnd, ADisplayOrPlatformThatQtCannotOpenEndsStartupWithOneLineNa
         {"a screen the display does not have",
          {{"DISPLAY", display.Name() + ".5"}},
          "the display " + display.Name() + ".5 has no screen 5"},
+        {"a display that takes the connection and never answers",
+         {{"DISPLAY", silent.Name()}},
+         "the display " + silent.Name() + " does not answer"},
         {"a platform whose plug-in is not there",
          {{"QT_QPA_PLATFORM", "wayland"}},
          "Qt has no platform plug-in \"wayland\"",

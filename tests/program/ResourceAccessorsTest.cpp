@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "PictureChecks.h"
@@ -112,6 +117,28 @@ TEST_F(ResourceAccessorsTest, WithoutAResourcesFolderSoundsAreNilAndScriptsRaise
     auto values = New<Array<Variant>>(std::initializer_list<Variant>{Variant(2)});
     EXPECT_THROW(ScriptRunner<"anything">(values), NilObjectException);
     EXPECT_THROW(ScriptRunner<"anything">(values), NilObjectException);
+}
+
+// A FIFO's open waits for a writer: a resource that is one opens as nil, and the run goes on.
+TEST_F(ResourceAccessorsTest, AResourceThatIsAFifoOpensAsNilWithoutWaitingForAWriter) {
+    TempBundle bundle;
+    const std::vector<std::string> fifos = {bundle.ResourcesPath() + "/Piped.png",
+                                            bundle.ResourcesPath() + "/piped.wav"};
+    for (const std::string& fifo : fifos) ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    std::atomic<bool> opened = false;
+    // Should an open wait, a writer comes after the deadline and lets it go, so that the test ends.
+    auto releaser = std::async(std::launch::async, [&] {
+        if (testsupport::WaitUntil([&] { return opened.load(); }, 5s)) return false;
+        while (!opened) {
+            for (const std::string& fifo : fifos) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    });
+    EXPECT_EQ(PictureAccessor<"Piped">(), nullptr);
+    EXPECT_EQ(SoundAccessor<"piped.wav">(), nullptr);
+    opened = true;
+    EXPECT_FALSE(releaser.get()) << "an open waited for a writer";
 }
 
 TEST_F(ResourceAccessorsTest, TheScriptsGetTheCallersValuesAsTheirArguments) {

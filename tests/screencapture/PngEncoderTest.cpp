@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -97,4 +98,21 @@ TEST(PngEncoder, TheBandedReaderRefusesWhatItCannotReadWhole) {
                    {"written by Qt", qtWritten.data()},
                    {"not a PNG", "GIF89a"}};
     for (const auto& r : refused) EXPECT_TRUE(platform::BandedPng::Decode(r.png).isNull()) << r.what;
+}
+
+// A few bytes that claim the largest picture in one band are refused before its rows are allocated: the
+// clipboard's owner is another program, and gigabytes zeroed for nothing can end the run for want of memory.
+TEST(PngEncoder, TheBandedReaderRefusesBandsTooShortForTheirRowsWithoutAllocatingThem) {
+    const std::vector<uint8_t> png =
+        PngEncoder(1, 1, 1.0).encode([](int, uint8_t* rgb) { rgb[0] = rgb[1] = rgb[2] = 0; });
+    QByteArray lie(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+    const qsizetype header = lie.indexOf("IHDR") + 4;
+    const qsizetype bands = lie.indexOf("bnDS") + 4;
+    for (const qsizetype at : {header, header + 4, bands}) qToBigEndian<quint32>(32767, lie.data() + at);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_TRUE(platform::BandedPng::Decode(lie).isNull());
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes";
 }
