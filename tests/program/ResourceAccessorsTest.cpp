@@ -6,6 +6,7 @@
 #include <QImage>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <sstream>
 
@@ -76,17 +77,18 @@ TEST_F(ResourceAccessorsTest, APrefetchedPictureWhoseFileChangedSinceIsNotTaken)
     const std::filesystem::path file = bundle.ResourcesPath() + "/Changed.png";
     const struct {
         const char* what;
-        int width;  // of the picture written after the prefetch
+        bool longer;  // a byte added after the prefetch
         std::chrono::seconds later;
-    } cases[] = {{"the same file written later", 0, 1s}, {"another size, its time put back", 9, 0s}};
+    } cases[] = {{"the same file written later", false, 1s}, {"a byte longer, its time put back", true, 0s}};
     for (const auto& c : cases) {
-        QImage(8, 6, QImage::Format_RGB32).save(QString::fromStdString(file.string()), "PNG");
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(QString::fromStdString(file.string()), "PNG");
         platform::PicturePrefetch prefetch;
         prefetch.Start(bundle.ResourcesPath());
         EXPECT_FALSE(prefetch.Take(file.parent_path() / "None.png")) << "waited for the decoding";
         const auto written = std::filesystem::last_write_time(file);
-        if (c.width > 0)
-            QImage(c.width, 6, QImage::Format_RGB32).save(QString::fromStdString(file.string()), "PNG");
+        if (c.longer) std::ofstream(file, std::ios::app) << '\0';
         std::filesystem::last_write_time(file, written + c.later);
         EXPECT_FALSE(prefetch.Take(file)) << c.what;
         prefetch.Stop();
